@@ -1,0 +1,254 @@
+#include "checkers/checkers_game.hpp"
+
+#include <array>
+#include <bit>
+
+#include "checkers/check.hpp"
+
+namespace checkers {
+
+namespace {
+
+// The four diagonal directions in the king's order: (-1,-1), (+1,-1), (+1,+1), (-1,+1). A man
+// uses a prefix or suffix of it (Red the first two, Black the last two), in the same order.
+struct Direction {
+  int dx;
+  int dy;
+  int delta;  // index offset dx + 8 * dy
+};
+constexpr std::array<Direction, 4> kDirections{{{-1, -1, -9}, {1, -1, -7}, {1, 1, 9}, {-1, 1, 7}}};
+
+// Squares from which `reach` steps along a direction stay on the board.
+constexpr Bitboard from_mask(const Direction& d, int reach) {
+  Bitboard mask = 0;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const int tx = x + reach * d.dx;
+      const int ty = y + reach * d.dy;
+      if (tx >= 0 && tx < 8 && ty >= 0 && ty < 8) mask |= Bitboard{1} << (x + 8 * y);
+    }
+  }
+  return mask;
+}
+
+constexpr std::array<Bitboard, 4> masks_for(int reach) {
+  std::array<Bitboard, 4> masks{};
+  for (std::size_t d = 0; d < 4; ++d) masks[d] = from_mask(kDirections[d], reach);
+  return masks;
+}
+
+constexpr std::array<Bitboard, 4> kStepFrom = masks_for(1);
+constexpr std::array<Bitboard, 4> kJumpFrom = masks_for(2);
+
+constexpr Bitboard kRow0 = 0xFFULL;
+constexpr Bitboard kRow7 = 0xFFULL << 56;
+
+// Moves the bit of square s + delta to square s.
+constexpr Bitboard pull(Bitboard b, int delta) { return delta > 0 ? b >> delta : b << -delta; }
+
+constexpr std::uint64_t crowning_row(Color c) { return c == Color::Black ? 7 : 0; }
+
+// Pieces of one side that may move along each direction: men forwards only, kings every way.
+struct Movers {
+  std::array<Bitboard, 4> by_direction;
+};
+
+constexpr Movers movers_of(const Board& board, Bitboard own, Color side) {
+  const Bitboard kings = own & board.kings;
+  if (side == Color::Red) return {{own, own, kings, kings}};
+  return {{kings, kings, own, own}};
+}
+
+// Per direction, the pieces of `movers` that can capture (jump == true) or step along it.
+template <bool jump>
+constexpr std::array<Bitboard, 4> targets(const Movers& movers, Bitboard opp, Bitboard empty) {
+  std::array<Bitboard, 4> result{};
+  for (std::size_t d = 0; d < 4; ++d) {
+    const int delta = kDirections[d].delta;
+    if constexpr (jump) {
+      result[d] = movers.by_direction[d] & kJumpFrom[d] & pull(opp, delta) & pull(empty, 2 * delta);
+    } else {
+      result[d] = movers.by_direction[d] & kStepFrom[d] & pull(empty, delta);
+    }
+  }
+  return result;
+}
+
+constexpr Bitboard any_of(const std::array<Bitboard, 4>& per_direction) {
+  return per_direction[0] | per_direction[1] | per_direction[2] | per_direction[3];
+}
+
+inline void emit(MoveList& out, unsigned from, unsigned to, bool capture, bool promotes) {
+  out.push_back(Move{from & 7U, from >> 3U, to & 7U, to >> 3U, capture, promotes});
+}
+
+inline void emit(PackedMoveList& out, unsigned from, unsigned to, bool capture, bool promotes) {
+  out.push_back(PackedMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), capture,
+                           promotes});
+}
+
+// Emits the moves of the pieces in `sources` in board index order, each piece's moves in
+// direction order. `per_direction` says which pieces move along which direction.
+template <class List>
+void emit_all(List& out, Bitboard sources, const std::array<Bitboard, 4>& per_direction, int reach,
+              const Board& board) {
+  while (sources != 0) {
+    const auto from = static_cast<unsigned>(std::countr_zero(sources));
+    sources &= sources - 1;
+    const Bitboard bit = Bitboard{1} << from;
+    const Bitboard crown = (board.red & bit) != 0 ? kRow0 : kRow7;
+    for (std::size_t d = 0; d < 4; ++d) {
+      if ((per_direction[d] & bit) != 0) {
+        const auto to = static_cast<unsigned>(static_cast<int>(from) + reach * kDirections[d].delta);
+        emit(out, from, to, reach == 2, ((crown >> to) & 1U) != 0);
+      }
+    }
+  }
+}
+
+// The moves of the pieces in `only` (all of one colour): captures if any of them has one,
+// otherwise steps. For one piece this is exactly that piece's own move list.
+template <class List>
+bool generate_for(const Board& board, Color side, Bitboard only, List& out) {
+  const Bitboard own = board.pieces(side);
+  const Bitboard opp = board.pieces(opponent(side));
+  const Bitboard empty = ~(own | opp);
+  const Movers movers = movers_of(board, own & only, side);
+  const auto jumps = targets<true>(movers, opp, empty);
+  const Bitboard jumpers = any_of(jumps);
+  if (jumpers != 0) {
+    emit_all(out, jumpers, jumps, 2, board);
+    return true;
+  }
+  const auto steps = targets<false>(movers, opp, empty);
+  emit_all(out, any_of(steps), steps, 1, board);
+  return false;
+}
+
+template <class List>
+void generate_legal(const CheckersGame& game, List& out) {
+  out.clear();
+  if (game.continue_jump_from) {
+    const Square s = *game.continue_jump_from;
+    const Cell piece = game.get_checker(s.x, s.y);
+    if (piece) generate_for(game.board, piece->color, Bitboard{1} << (s.x + 8 * s.y), out);
+    return;
+  }
+  generate_for(game.board, game.turn, ~Bitboard{0}, out);
+}
+
+// Whether the piece on `square` has a capture, as it stands.
+bool has_capture(const Board& board, unsigned square) {
+  const Bitboard bit = Bitboard{1} << square;
+  const Color side = (board.red & bit) != 0 ? Color::Red : Color::Black;
+  const Bitboard own = board.pieces(side);
+  const Bitboard opp = board.pieces(opponent(side));
+  const Movers movers = movers_of(board, own & bit, side);
+  return any_of(targets<true>(movers, opp, ~(own | opp))) != 0;
+}
+
+// The board-index checks of the two accessors, kept apart so that a failed read and a failed
+// write report different lines.
+std::size_t read_index(std::uint64_t x, std::uint64_t y) {
+  const std::uint64_t index = x + 8 * y;
+  check_index(index, Board::kCells);
+  return index;
+}
+
+std::size_t write_index(std::uint64_t x, std::uint64_t y) {
+  const std::uint64_t index = x + 8 * y;
+  check_index(index, Board::kCells);
+  return index;
+}
+
+// Steps 2 to 5 of applying a move, on indices known to be on the board.
+void apply(CheckersGame& game, Cell piece, unsigned from, unsigned to, bool capture, bool promotes) {
+  game.board.set(from, std::nullopt);
+  if (piece && promotes) piece->is_king = true;
+  game.board.set(to, piece);
+  if (capture) {
+    game.board.set((from + to) / 2, std::nullopt);
+    if (piece && has_capture(game.board, to)) {
+      game.continue_jump_from = Square{to & 7U, to >> 3U};
+      return;
+    }
+  }
+  game.turn = opponent(game.turn);
+  game.continue_jump_from.reset();
+}
+
+}  // namespace
+
+Move unpack(PackedMove m) {
+  const unsigned from = m.from;
+  const unsigned to = m.to;
+  return Move{from & 7U, from >> 3U, to & 7U, to >> 3U, m.is_capture, m.promotes};
+}
+
+Board CheckersGame::start_board() {
+  Board board;
+  int number = 0;  // dark squares are numbered 1 to 32 in index order
+  for (std::size_t index = 0; index < Board::kCells; ++index) {
+    const std::size_t x = index % 8;
+    const std::size_t y = index / 8;
+    if ((x + y) % 2 == 0) continue;
+    ++number;
+    if (number <= 12) board.set(index, Checker{Color::Black, false});
+    if (number >= 21) board.set(index, Checker{Color::Red, false});
+  }
+  return board;
+}
+
+CheckersGame CheckersGame::empty(Color turn) {
+  CheckersGame game;
+  game.board = Board{};
+  game.turn = turn;
+  return game;
+}
+
+Cell CheckersGame::get_checker(std::uint64_t x, std::uint64_t y) const {
+  return board[read_index(x, y)];
+}
+
+void CheckersGame::set_checker(std::uint64_t x, std::uint64_t y, Cell cell) {
+  board.set(write_index(x, y), cell);
+}
+
+PieceMoves Checker::get_moves(const CheckersGame& game, std::uint64_t x, std::uint64_t y) {
+  PieceMoves result;
+  const Cell piece = game.get_checker(x, y);
+  if (piece) {
+    result.has_capture = generate_for(game.board, piece->color, Bitboard{1} << (x + 8 * y),
+                                      result.moves);
+  }
+  return result;
+}
+
+MoveList CheckersGame::get_legal_moves() const {
+  MoveList moves;
+  generate_legal(*this, moves);
+  return moves;
+}
+
+void CheckersGame::get_legal_moves(PackedMoveList& out) const { generate_legal(*this, out); }
+
+MoveList CheckersGame::get_checker_legal_moves(std::uint64_t x, std::uint64_t y) const {
+  MoveList selected;
+  for (const Move& move : get_legal_moves()) {
+    if (move.from_x == x && move.from_y == y) selected.push_back(move);
+  }
+  return selected;
+}
+
+void CheckersGame::make_move(const Move& move) {
+  const Cell piece = get_checker(move.from_x, move.from_y);
+  const auto from = static_cast<unsigned>(move.from_x + 8 * move.from_y);
+  const auto to = static_cast<unsigned>(write_index(move.to_x, move.to_y));
+  apply(*this, piece, from, to, move.is_capture, move.promotes);
+}
+
+void CheckersGame::make_move(PackedMove move) {
+  apply(*this, board[move.from], move.from, move.to, move.is_capture, move.promotes);
+}
+
+}  // namespace checkers

@@ -1,0 +1,77 @@
+#include "checkers/position_text.hpp"
+
+#include <cctype>
+
+namespace checkers {
+
+namespace {
+
+constexpr std::size_t kDarkSquares = 32;
+
+// The index of the n-th dark square (0-based), in index order.
+std::size_t dark_square_index(std::size_t n) {
+  const std::size_t y = n / 4;
+  const std::size_t x = 2 * (n % 4) + (y % 2 == 0 ? 1 : 0);
+  return x + 8 * y;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())) != 0) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())) != 0) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::optional<CheckersGame> parse_position(std::string_view text) {
+  text = trim(text);
+  if (text.size() < kDarkSquares + 2) return std::nullopt;
+  CheckersGame game = CheckersGame::empty(Color::Black);
+  for (std::size_t n = 0; n < kDarkSquares; ++n) {
+    Cell cell;
+    switch (text[n]) {
+      case '.': break;
+      case 'b': cell = Checker{Color::Black, false}; break;
+      case 'B': cell = Checker{Color::Black, true}; break;
+      case 'r': cell = Checker{Color::Red, false}; break;
+      case 'R': cell = Checker{Color::Red, true}; break;
+      default: return std::nullopt;
+    }
+    game.board.set(dark_square_index(n), cell);
+  }
+  std::string_view rest = text.substr(kDarkSquares);
+  if (std::isspace(static_cast<unsigned char>(rest.front())) == 0) return std::nullopt;
+  rest = trim(rest);
+  if (rest.empty() || (rest.front() != 'B' && rest.front() != 'R')) return std::nullopt;
+  game.turn = rest.front() == 'R' ? Color::Red : Color::Black;
+  rest = trim(rest.substr(1));
+  if (rest.empty()) return game;
+  if (rest.size() != 2 || rest[0] < '0' || rest[0] > '7' || rest[1] < '0' || rest[1] > '7') {
+    return std::nullopt;
+  }
+  game.continue_jump_from = Square{static_cast<std::uint64_t>(rest[0] - '0'),
+                                   static_cast<std::uint64_t>(rest[1] - '0')};
+  return game;
+}
+
+std::string format_position(const CheckersGame& game) {
+  std::string text;
+  for (std::size_t n = 0; n < kDarkSquares; ++n) {
+    const Cell cell = game.board[dark_square_index(n)];
+    char c = '.';
+    if (cell) {
+      c = cell->color == Color::Black ? 'b' : 'r';
+      if (cell->is_king) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    text += c;
+  }
+  text += game.turn == Color::Black ? " B" : " R";
+  if (game.continue_jump_from) {
+    text += ' ';
+    text += static_cast<char>('0' + game.continue_jump_from->x);
+    text += static_cast<char>('0' + game.continue_jump_from->y);
+  }
+  return text;
+}
+
+}  // namespace checkers

@@ -1,0 +1,12 @@
+// The commands of checkers-bench, one file each.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace checkers::bench {
+
+// Each takes the arguments after the command's name and returns the process exit status.
+int perft_command(std::span<const std::string_view> args);
+
+}  // namespace checkers::bench
