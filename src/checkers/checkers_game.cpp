@@ -99,7 +99,8 @@ void emit_all(List& out, Bitboard sources, const std::array<Bitboard, 4>& per_di
     const Bitboard crown = (board.red & bit) != 0 ? kRow0 : kRow7;
     for (std::size_t d = 0; d < 4; ++d) {
       if ((per_direction[d] & bit) != 0) {
-        const auto to = static_cast<unsigned>(static_cast<int>(from) + reach * kDirections[d].delta);
+        const auto to =
+            static_cast<unsigned>(static_cast<int>(from) + reach * kDirections[d].delta);
         emit(out, from, to, reach == 2, ((crown >> to) & 1U) != 0);
       }
     }
@@ -162,7 +163,8 @@ std::size_t write_index(std::uint64_t x, std::uint64_t y) {
 }
 
 // Steps 2 to 5 of applying a move, on indices known to be on the board.
-void apply(CheckersGame& game, Cell piece, unsigned from, unsigned to, bool capture, bool promotes) {
+void apply(CheckersGame& game, Cell piece, unsigned from, unsigned to, bool capture,
+           bool promotes) {
   game.board.set(from, std::nullopt);
   if (piece && promotes) piece->is_king = true;
   game.board.set(to, piece);
@@ -218,8 +220,8 @@ PieceMoves Checker::get_moves(const CheckersGame& game, std::uint64_t x, std::ui
   PieceMoves result;
   const Cell piece = game.get_checker(x, y);
   if (piece) {
-    result.has_capture = generate_for(game.board, piece->color, Bitboard{1} << (x + 8 * y),
-                                      result.moves);
+    result.has_capture =
+        generate_for(game.board, piece->color, Bitboard{1} << (x + 8 * y), result.moves);
   }
   return result;
 }

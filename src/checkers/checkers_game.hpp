@@ -137,7 +137,8 @@ struct CheckersGame {
 
   // Applies a move taken from the legal moves (or the all-zero move, which only passes the turn).
   void make_move(const Move& move);
-  // The same steps for a move of `get_legal_moves(PackedMoveList&)`, whose squares are on the board.
+  // The same steps for a move of `get_legal_moves(PackedMoveList&)`, whose squares are on the
+  // board.
   void make_move(PackedMove move);
 
   friend bool operator==(const CheckersGame&, const CheckersGame&) = default;

@@ -30,12 +30,22 @@ std::optional<CheckersGame> parse_position(std::string_view text) {
   for (std::size_t n = 0; n < kDarkSquares; ++n) {
     Cell cell;
     switch (text[n]) {
-      case '.': break;
-      case 'b': cell = Checker{Color::Black, false}; break;
-      case 'B': cell = Checker{Color::Black, true}; break;
-      case 'r': cell = Checker{Color::Red, false}; break;
-      case 'R': cell = Checker{Color::Red, true}; break;
-      default: return std::nullopt;
+      case '.':
+        break;
+      case 'b':
+        cell = Checker{Color::Black, false};
+        break;
+      case 'B':
+        cell = Checker{Color::Black, true};
+        break;
+      case 'r':
+        cell = Checker{Color::Red, false};
+        break;
+      case 'R':
+        cell = Checker{Color::Red, true};
+        break;
+      default:
+        return std::nullopt;
     }
     game.board.set(dark_square_index(n), cell);
   }
@@ -49,8 +59,8 @@ std::optional<CheckersGame> parse_position(std::string_view text) {
   if (rest.size() != 2 || rest[0] < '0' || rest[0] > '7' || rest[1] < '0' || rest[1] > '7') {
     return std::nullopt;
   }
-  game.continue_jump_from = Square{static_cast<std::uint64_t>(rest[0] - '0'),
-                                   static_cast<std::uint64_t>(rest[1] - '0')};
+  game.continue_jump_from =
+      Square{static_cast<std::uint64_t>(rest[0] - '0'), static_cast<std::uint64_t>(rest[1] - '0')};
   return game;
 }
 

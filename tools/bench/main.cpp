@@ -16,6 +16,12 @@ struct Command {
 constexpr Command kCommands[] = {
     {"perft", "perft DEPTH [POSITION]   count move paths, ply by ply and turn by turn",
      checkers::bench::perft_command},
+    {"bench", "bench [DEPTH]            search the bench positions to DEPTH (default 13)",
+     checkers::bench::bench_command},
+    {"movetime", "movetime [MS]            search the bench positions for MS ms each (default 500)",
+     checkers::bench::movetime_command},
+    {"selfplay", "selfplay [GAMES] [MS]    the engine plays itself (default 10 games, 50 ms)",
+     checkers::bench::selfplay_command},
 };
 
 int usage() {

@@ -53,9 +53,9 @@ int perft_command(std::span<const std::string_view> args) {
   for (unsigned d = 1; d <= *depth; ++d) {
     const Timed plies = timed([&] { return perft_plies(game, d); });
     const Timed turns = timed([&] { return perft_turns(game, d); });
-    std::printf("%5u %14llu %14.0f %14llu %14.0f\n", d, static_cast<unsigned long long>(plies.leaves),
-                per_second(plies), static_cast<unsigned long long>(turns.leaves),
-                per_second(turns));
+    std::printf("%5u %14llu %14.0f %14llu %14.0f\n", d,
+                static_cast<unsigned long long>(plies.leaves), per_second(plies),
+                static_cast<unsigned long long>(turns.leaves), per_second(turns));
     std::fflush(stdout);
   }
   return 0;

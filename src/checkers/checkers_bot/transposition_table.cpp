@@ -1,0 +1,88 @@
+#include "checkers/checkers_bot/transposition_table.hpp"
+
+#include <cstdlib>
+#include <new>
+#include <random>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace checkers {
+
+namespace {
+
+// Fills every key in order: the 512 board keys, the side key, then the 64 jump keys.
+template <class Next>
+ZobristHashing draw_keys(Next next) {
+  ZobristHashing z;
+  for (std::uint64_t& key : z.keys) key = next();
+  z.red_to_move_key = next();
+  for (std::uint64_t& key : z.jump_keys) key = next();
+  return z;
+}
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+}  // namespace
+
+ZobristHashing ZobristHashing::register_keys() {
+  std::random_device entropy;  // the operating system's entropy source
+  return draw_keys([&entropy] {
+    const std::uint64_t high = entropy();
+    return (high << 32) ^ entropy();
+  });
+}
+
+ZobristHashing ZobristHashing::from_seed(std::uint64_t seed) {
+  std::mt19937_64 generator(seed);
+  return draw_keys([&generator] { return generator(); });
+}
+
+std::uint64_t ZobristHashing::hash_board(const Board& board) const {
+  std::uint64_t hash = 0;
+  for (std::size_t square = 0; square < Board::kCells; ++square) {
+    hash ^= keys[8 * square + cell_code(board[square])];
+  }
+  return hash;
+}
+
+std::uint64_t ZobristHashing::hash_position(const CheckersGame& game) const {
+  std::uint64_t hash = hash_board(game.board);
+  if (game.turn == Color::Red) hash ^= red_to_move_key;
+  if (game.continue_jump_from) {
+    const Square s = *game.continue_jump_from;
+    hash ^= jump_keys.at(s.x + 8 * s.y);
+  }
+  return hash;
+}
+
+TranspositionTable::TranspositionTable(std::uint64_t size_mib)
+    : size_(slot_count(size_mib)), entries_(allocate(size_)) {}
+
+std::uint64_t TranspositionTable::slot_count(std::uint64_t size_mib) {
+  // The budget in bytes over 16 bytes a slot, in 64-bit arithmetic with the top 4 bits cleared.
+  const std::uint64_t wanted = (size_mib << 16) & (~std::uint64_t{0} >> 4);
+  std::uint64_t slots = 1;
+  while (slots * 2 <= wanted) slots *= 2;
+  return slots;
+}
+
+TranspositionTable::Entries TranspositionTable::allocate(std::uint64_t slots) {
+  const std::size_t bytes = slots * sizeof(TableEntry);
+  // Large tables sit on huge pages where the system has them: a probe then rarely misses the TLB.
+  const std::size_t alignment = bytes >= kHugePage ? kHugePage : alignof(TableEntry);
+  void* memory = ::operator new (bytes, std::align_val_t{alignment});
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (bytes >= kHugePage) madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+  auto* entries = static_cast<TableEntry*>(memory);
+  std::uninitialized_fill_n(entries, slots, TableEntry{});
+  return Entries(entries, Release{alignment});
+}
+
+void TranspositionTable::Release::operator()(TableEntry* entries) const {
+  ::operator delete (entries, std::align_val_t{alignment});
+}
+
+}  // namespace checkers

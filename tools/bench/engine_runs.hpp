@@ -1,0 +1,51 @@
+// The engine's benchmark runs, shared by checkers-bench and the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "checkers/checkers_game.hpp"
+
+namespace checkers::bench {
+
+inline constexpr std::uint64_t kBenchSeed = 20261216;
+
+struct BenchLine {
+  std::string name;
+  Move move;
+  std::uint64_t nodes = 0;
+  double seconds = 0;
+};
+
+// Every bench position searched to iteration depth `depth` with no deadline, with keys from
+// `seed` and a fresh table each. The node total is the search's signature.
+std::vector<BenchLine> run_bench(std::uint64_t depth, std::uint64_t seed);
+
+struct MovetimeLine {
+  std::string name;
+  Move move;
+  std::uint64_t completed_depth = 0;
+  std::uint64_t nodes = 0;
+  double seconds = 0;
+  double overshoot_ms = 0;  // how long past the deadline the call returned
+};
+
+// Every bench position searched with a real deadline of `ms` milliseconds.
+std::vector<MovetimeLine> run_movetime(std::uint64_t ms);
+
+struct SelfplayResult {
+  std::uint64_t games = 0;
+  std::uint64_t plies = 0;
+  std::uint64_t illegal_moves = 0;
+  double max_overshoot_ms = 0;
+};
+
+// The engine plays both sides from varied openings until the side to move has no move or
+// `max_plies` plies were played, each move searched for `ms` milliseconds.
+SelfplayResult run_selfplay(std::uint64_t games, std::uint64_t ms, std::uint64_t seed,
+                            std::uint64_t max_plies = 300);
+
+std::string describe(const Move& move);
+
+}  // namespace checkers::bench
