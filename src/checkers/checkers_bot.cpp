@@ -4,15 +4,11 @@
 #include <bit>
 #include <utility>
 
+#include "checkers/checkers_bot/move_order.hpp"
+
 namespace checkers {
 
 namespace {
-
-// Rotates the first `b` moves one place towards the end: the move at b - 1 comes first, the one
-// at b (the remembered best) stays where it is.
-void rotate_first(PackedMoveList& moves, std::size_t b) {
-  std::rotate(moves.begin(), moves.begin() + (b - 1), moves.begin() + b);
-}
 
 // A continued jump keeps the side to move, so the child keeps the parent's role.
 bool child_maximizes(const CheckersGame& parent, const CheckersGame& child, bool maximizing) {

@@ -1,0 +1,9 @@
+# The computer opponent: keys, the transposition table, the search and its benchmark signature.
+add_executable(engine_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/transposition_table_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/zobrist_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/search_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/bench_signature_test.cpp
+)
+target_link_libraries(engine_tests PRIVATE test_support checkers_bench_runs GTest::gtest_main)
+gtest_discover_tests(engine_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

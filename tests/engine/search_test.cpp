@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "checkers/checkers_bot.hpp"
+#include "checkers/checkers_bot/move_order.hpp"
+#include "support/board_picture.hpp"
+
+namespace checkers {
+namespace {
+
+using testing::from_picture;
+
+CheckersBot small_bot() { return CheckersBot(TranspositionTable(1), ZobristHashing::from_seed(1)); }
+
+TimeBudget milliseconds(std::uint32_t ms) { return TimeBudget{0, ms * 1'000'000U}; }
+
+bool is_legal(const CheckersGame& game, const Move& move) {
+  const MoveList legal = game.get_legal_moves();
+  return std::find(legal.begin(), legal.end(), move) != legal.end();
+}
+
+TEST(Evaluate, CountsMenOneAndKingsThreeForBlack) {
+  struct Case {
+    const char* picture;
+    std::int32_t score;
+  };
+  const Case cases[] = {
+      {R"(. b . b . b . b
+          b . b . b . b .
+          . b . b . b . b
+          . . . . . . . .
+          . . . . . . . .
+          r . r . r . r .
+          . r . r . r . r
+          r . r . r . r .)",
+       0},
+      {R"(. B . . . . . .
+          . . . . . . . .
+          . . . . . . . .
+          . . . . . . . .
+          . . . . . . . .
+          r . r . . . . .
+          . . . . . . . .
+          . . . . . . . .)",
+       1},
+      {R"(. . . . . . . .
+          . . . . . . . .
+          . . . . . . . .
+          . . . . R . . .
+          . . . . . . . .
+          . . . . . . . .
+          . . . . . b . .
+          . . . . . . . .)",
+       -2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckersBot::evaluate(from_picture(c.picture, Color::Black)), c.score) << c.picture;
+  }
+}
+
+TEST(MoveOrder, RotatesTheMovesBeforeTheRememberedIndex) {
+  PackedMoveList moves;
+  for (std::uint8_t i = 0; i < 5; ++i) moves.push_back(PackedMove{i, 0, false, false});
+  const auto order = [&] {
+    std::vector<int> v;
+    for (const PackedMove m : moves) v.push_back(m.from);
+    return v;
+  };
+  rotate_first(moves, 3);
+  EXPECT_EQ(order(), (std::vector<int>{2, 0, 1, 3, 4}));
+  rotate_first(moves, 1);
+  EXPECT_EQ(order(), (std::vector<int>{2, 0, 1, 3, 4})) << "one move rotated is no change";
+  rotate_first(moves, 5);
+  EXPECT_EQ(order(), (std::vector<int>{4, 2, 0, 1, 3}));
+}
+
+// Black's man on (1,0) must jump (2,1) and then chooses its second jump: over (4,3) to a safe
+// square, or over (2,3) onto (1,4), where the man on (0,5) takes it back.
+constexpr const char* kChoiceOfContinuation = R"(
+  . b . . . . . .
+  . . r . . . . .
+  . . . . . . . .
+  . . r . r . . .
+  . . . . . . . .
+  r . . . . . . .
+  . . . . . . . .
+  . . . . . . . .)";
+
+TEST(Search, TheJumpingSideChoosesItsOwnContinuation) {
+  CheckersBot bot = small_bot();
+  const CheckersGame game = from_picture(kChoiceOfContinuation, Color::Black);
+  // After the safe continuation Black keeps one man against two: -1. Were the opponent to choose
+  // the continuation, it would pick the recapture and the score would be -2.
+  for (const std::uint64_t depth : {3U, 6U, 9U}) {
+    EXPECT_EQ(
+        bot.minimax(game, depth, kMinusInfinity, kPlusInfinity, true, Clock::time_point::max()), -1)
+        << "depth " << depth;
+  }
+  CheckersGame jumping = game;
+  jumping.make_move(Move{1, 0, 3, 2, true, false});
+  ASSERT_EQ(jumping.turn, Color::Black);
+  ASSERT_EQ(jumping.continue_jump_from, (Square{3, 2}));
+  EXPECT_EQ(bot.get_best_move(jumping, true, milliseconds(50)), (Move{3, 2, 5, 4, true, false}));
+}
+
+TEST(Search, RedAsTheJumpingSideAlsoChoosesItsOwnContinuation) {
+  // The same position seen from the other side: Red's man on (6,7) jumps (5,6), then chooses.
+  const CheckersGame game = from_picture(R"(
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . b
+    . . . . . . . .
+    . . . b . b . .
+    . . . . . . . .
+    . . . . . b . .
+    . . . . . . r .)",
+                                         Color::Red);
+  CheckersBot bot = small_bot();
+  EXPECT_EQ(bot.minimax(game, 6, kMinusInfinity, kPlusInfinity, false, Clock::time_point::max()),
+            1);
+}
+
+TEST(Search, PositionsDifferingOnlyInTheSideToMoveDoNotShareResults) {
+  const char* picture = R"(
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . b . . . . .
+    . . . r . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .)";
+  const auto never = Clock::time_point::max();
+  const auto score = [&](CheckersBot& bot, Color turn) {
+    return bot.minimax(from_picture(picture, turn), 4, kMinusInfinity, kPlusInfinity,
+                       turn == Color::Black, never);
+  };
+  // Whoever moves takes the other's man. Either side searched first must not answer for the other.
+  for (const Color first : {Color::Black, Color::Red}) {
+    CheckersBot bot = small_bot();
+    const Color second = opponent(first);
+    EXPECT_EQ(score(bot, first), first == Color::Black ? 1 : -1);
+    EXPECT_EQ(score(bot, second), second == Color::Black ? 1 : -1);
+  }
+}
+
+TEST(Search, NoLegalMoveGivesTheAllZeroMoveAtOnce) {
+  const char* pictures[] = {
+      // Black has no pieces.
+      R"(. . . . . . . .
+         . . . . . . . .
+         . . . . . . . .
+         . . . . . . . .
+         . . . . . . . .
+         r . . . . . . .
+         . . . . . . . .
+         . . . . . . . .)",
+      // Black's only man is blocked: its step is taken and its jump has no landing square.
+      R"(. . . . . . . .
+         b . . . . . . .
+         . r . . . . . .
+         . . r . . . . .
+         . . . . . . . .
+         . . . . . . . .
+         . . . . . . . .
+         . . . . . . . .)",
+  };
+  for (const char* picture : pictures) {
+    CheckersBot bot = small_bot();
+    const auto start = Clock::now();
+    const Move move = bot.get_best_move(from_picture(picture, Color::Black), true, {10, 0});
+    const auto elapsed = Clock::now() - start;
+    EXPECT_EQ(move, Move{}) << picture;
+    EXPECT_LT(elapsed, std::chrono::seconds(5)) << "it must not wait for the budget";
+  }
+}
+
+TEST(Search, ASingleLegalMoveIsReturnedOnlyAfterTheBudget) {
+  const CheckersGame game = from_picture(R"(
+    . . . . . . . .
+    b . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . r
+    . . . . . . . .)",
+                                         Color::Black);
+  CheckersBot bot = small_bot();
+  const auto start = Clock::now();
+  const Move move = bot.get_best_move(game, true, milliseconds(100));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_EQ(move, (Move{0, 1, 1, 2, false, false}));
+  EXPECT_GT(bot.stats.completed_depth, CheckersBot::kFirstDepth) << "it kept deepening";
+}
+
+TEST(Search, AmongEqualScoresTheFirstSearchedMoveStays) {
+  // No capture is within reach of a depth-5 iteration, so every move scores 0.
+  const CheckersGame game = from_picture(R"(
+    . b . . . b . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    r . . . . . . .)",
+                                         Color::Black);
+  CheckersBot bot = small_bot();
+  EXPECT_EQ(bot.search_root(game, true, {.max_depth = 5}), (Move{1, 0, 2, 1, false, false}));
+}
+
+TEST(Search, TheAnswerIsLegalWhateverTheTableHolds) {
+  const CheckersGame game;
+  CheckersBot bot = small_bot();
+  // Poison the slots of the start position's children and grandchildren with hints beyond their
+  // move lists and scores no position can have.
+  PackedMoveList moves;
+  game.get_legal_moves(moves);
+  std::uint8_t hint = 0;
+  for (const PackedMove move : moves) {
+    CheckersGame child = game;
+    child.make_move(move);
+    const std::uint64_t key = bot.zobrist.hash_position(child);
+    bot.table.store(bot.table.slot_of(key), key, 1000, 3, 200 + hint++, Bound::LowerBound);
+    PackedMoveList replies;
+    child.get_legal_moves(replies);
+    for (const PackedMove reply : replies) {
+      CheckersGame grandchild = child;
+      grandchild.make_move(reply);
+      const std::uint64_t k = bot.zobrist.hash_position(grandchild);
+      bot.table.store(bot.table.slot_of(k), k, -1000, 200, replies.size(), Bound::Exact);
+    }
+  }
+  EXPECT_TRUE(is_legal(game, bot.get_best_move(game, true, milliseconds(50))));
+}
+
+// Few pieces and kings deepen very fast; the search must not run out of stack.
+TEST(Search, SparseEndgamesReturnALegalMoveAtTheRealBudget) {
+  const CheckersGame king_against_king = from_picture(R"(
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . B . . .
+    . . . . . . . .
+    . . . . . . . .
+    . R . . . . . .
+    . . . . . . . .)",
+                                                      Color::Black);
+  const CheckersGame king_against_man = from_picture(R"(
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . B . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . r . .)",
+                                                     Color::Black);
+  for (const CheckersGame& game : {king_against_king, king_against_man}) {
+    for (const bool black_moves : {true, false}) {
+      CheckersGame position = game;
+      position.turn = black_moves ? Color::Black : Color::Red;
+      CheckersBot bot(TranspositionTable(64), ZobristHashing::register_keys());
+      const Move move = bot.get_best_move(position, black_moves, {0, 500'000'000});
+      EXPECT_TRUE(is_legal(position, move));
+      RecordProperty("completed_depth", static_cast<int>(bot.stats.completed_depth));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace checkers
