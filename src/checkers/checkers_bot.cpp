@@ -4,6 +4,7 @@
 #include <bit>
 #include <utility>
 
+#include "checkers/checkers_bot/deadline.hpp"
 #include "checkers/checkers_bot/move_order.hpp"
 
 namespace checkers {
@@ -29,7 +30,7 @@ class CheckersBot::Search {
  public:
   Search(CheckersBot& bot, Clock::time_point deadline) : bot_(bot), deadline_(deadline) {}
 
-  [[nodiscard]] bool out_of_time() const { return Clock::now() >= deadline_; }
+  bool out_of_time() { return deadline_.passed(); }
   [[nodiscard]] std::uint64_t nodes() const { return nodes_; }
 
   std::int32_t node(const CheckersGame& game, std::uint64_t key, std::uint64_t depth,
@@ -95,12 +96,14 @@ class CheckersBot::Search {
 
  private:
   CheckersBot& bot_;
-  Clock::time_point deadline_;
+  Deadline deadline_;
   std::uint64_t nodes_ = 0;
 };
 
 CheckersBot::CheckersBot(TranspositionTable table, ZobristHashing zobrist)
-    : table(std::move(table)), zobrist(zobrist) {}
+    : table(std::move(table)), zobrist(zobrist) {
+  Deadline::counter_ticks_per_ns();  // measured now rather than inside the first search
+}
 
 Move CheckersBot::get_best_move(const CheckersGame& game, bool maximizing, TimeBudget time_budget) {
   return search_root(game, maximizing, {deadline_after(Clock::now(), time_budget)});

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "checkers/checkers_bot/deadline.hpp"
 #include "checkers/checkers_bot/transposition_table.hpp"
 #include "checkers/checkers_game.hpp"
 
@@ -15,8 +16,6 @@ struct TimeBudget {
   std::uint64_t seconds = 0;
   std::uint32_t nanoseconds = 0;
 };
-
-using Clock = std::chrono::steady_clock;
 
 inline constexpr std::int32_t kMinusInfinity = std::numeric_limits<std::int32_t>::min();
 inline constexpr std::int32_t kPlusInfinity = std::numeric_limits<std::int32_t>::max();

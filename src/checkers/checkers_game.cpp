@@ -78,33 +78,40 @@ constexpr Bitboard any_of(const std::array<Bitboard, 4>& per_direction) {
   return per_direction[0] | per_direction[1] | per_direction[2] | per_direction[3];
 }
 
-inline void emit(MoveList& out, unsigned from, unsigned to, bool capture, bool promotes) {
-  out.push_back(Move{from & 7U, from >> 3U, to & 7U, to >> 3U, capture, promotes});
+template <class T>
+constexpr T move_record(unsigned from, unsigned to, bool capture, bool promotes) {
+  if constexpr (std::is_same_v<T, Move>) {
+    return Move{from & 7U, from >> 3U, to & 7U, to >> 3U, capture, promotes};
+  } else {
+    return PackedMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), capture,
+                      promotes};
+  }
 }
 
-inline void emit(PackedMoveList& out, unsigned from, unsigned to, bool capture, bool promotes) {
-  out.push_back(PackedMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), capture,
-                           promotes});
-}
-
-// Emits the moves of the pieces in `sources` in board index order, each piece's moves in
-// direction order. `per_direction` says which pieces move along which direction.
+// Appends the moves of `per_direction` in board index order, each piece's moves in direction
+// order. `per_direction[d]` holds the pieces that move along direction d.
 template <class List>
-void emit_all(List& out, Bitboard sources, const std::array<Bitboard, 4>& per_direction, int reach,
+void emit_all(List& out, const std::array<Bitboard, 4>& per_direction, int reach,
               const Board& board) {
+  Bitboard sources = any_of(per_direction);
+  // Room for four moves a piece, so that every direction's record can be written without a
+  // branch and kept only when the piece moves that way. Twelve pieces fit the inline storage.
+  const std::size_t start = out.size();
+  auto* slots = out.append(4 * static_cast<std::size_t>(std::popcount(sources)));
+  std::size_t written = 0;
   while (sources != 0) {
     const auto from = static_cast<unsigned>(std::countr_zero(sources));
     sources &= sources - 1;
-    const Bitboard bit = Bitboard{1} << from;
-    const Bitboard crown = (board.red & bit) != 0 ? kRow0 : kRow7;
+    const Bitboard crown = ((board.red >> from) & 1U) != 0 ? kRow0 : kRow7;
     for (std::size_t d = 0; d < 4; ++d) {
-      if ((per_direction[d] & bit) != 0) {
-        const auto to =
-            static_cast<unsigned>(static_cast<int>(from) + reach * kDirections[d].delta);
-        emit(out, from, to, reach == 2, ((crown >> to) & 1U) != 0);
-      }
+      const unsigned to =
+          static_cast<unsigned>(static_cast<int>(from) + reach * kDirections[d].delta) & 63U;
+      slots[written] =
+          move_record<typename List::value_type>(from, to, reach == 2, ((crown >> to) & 1U) != 0);
+      written += (per_direction[d] >> from) & 1U;
     }
   }
+  out.truncate(start + written);
 }
 
 // The moves of the pieces in `only` (all of one colour): captures if any of them has one,
@@ -118,11 +125,11 @@ bool generate_for(const Board& board, Color side, Bitboard only, List& out) {
   const auto jumps = targets<true>(movers, opp, empty);
   const Bitboard jumpers = any_of(jumps);
   if (jumpers != 0) {
-    emit_all(out, jumpers, jumps, 2, board);
+    emit_all(out, jumps, 2, board);
     return true;
   }
   const auto steps = targets<false>(movers, opp, empty);
-  emit_all(out, any_of(steps), steps, 1, board);
+  emit_all(out, steps, 1, board);
   return false;
 }
 
@@ -250,7 +257,31 @@ void CheckersGame::make_move(const Move& move) {
 }
 
 void CheckersGame::make_move(PackedMove move) {
-  apply(*this, board[move.from], move.from, move.to, move.is_capture, move.promotes);
+  // The same steps as apply(), on the bit sets directly: this runs at every node of the search.
+  const Bitboard from = Bitboard{1} << move.from;
+  const Bitboard to = Bitboard{1} << move.to;
+  Bitboard& own = (board.red & from) != 0 ? board.red : board.black;
+  if ((own & from) != 0) {
+    own ^= from | to;
+    if ((board.kings & from) != 0) {
+      board.kings ^= from | to;
+    } else if (move.promotes) {
+      board.kings |= to;
+    }
+  }
+  if (move.is_capture) {
+    const Bitboard middle = ~(Bitboard{1} << ((move.from + move.to) / 2U));
+    board.black &= middle;
+    board.red &= middle;
+    board.kings &= middle;
+    if ((own & to) != 0 && has_capture(board, move.to)) {
+      const unsigned landing = move.to;
+      continue_jump_from = Square{landing & 7U, landing >> 3U};
+      return;
+    }
+  }
+  turn = opponent(turn);
+  continue_jump_from.reset();
 }
 
 }  // namespace checkers

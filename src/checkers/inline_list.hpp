@@ -64,6 +64,19 @@ class InlineList {
     data()[size_++] = item;
   }
 
+  // Makes room for `count` more elements and returns where they go; the caller writes them all.
+  T* append(std::size_t count) {
+    if (size_ + count > capacity_) [[unlikely]] {
+      reserve(std::max(size_ + count, capacity_ * 2));
+    }
+    T* slots = data() + size_;
+    size_ += count;
+    return slots;
+  }
+
+  // Drops the elements from `size` on (size <= size()).
+  void truncate(std::size_t size) { size_ = size; }
+
   void clear() { size_ = 0; }
   void pop_back() { --size_; }
 

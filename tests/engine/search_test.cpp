@@ -259,6 +259,7 @@ TEST(Search, SparseEndgamesReturnALegalMoveAtTheRealBudget) {
     . . . . . . . .
     . . . . . r . .)",
                                                      Color::Black);
+  int run = 0;
   for (const CheckersGame& game : {king_against_king, king_against_man}) {
     for (const bool black_moves : {true, false}) {
       CheckersGame position = game;
@@ -266,7 +267,8 @@ TEST(Search, SparseEndgamesReturnALegalMoveAtTheRealBudget) {
       CheckersBot bot(TranspositionTable(64), ZobristHashing::register_keys());
       const Move move = bot.get_best_move(position, black_moves, {0, 500'000'000});
       EXPECT_TRUE(is_legal(position, move));
-      RecordProperty("completed_depth", static_cast<int>(bot.stats.completed_depth));
+      RecordProperty("completed_depth_" + std::to_string(run++),
+                     static_cast<int>(bot.stats.completed_depth));
     }
   }
 }
