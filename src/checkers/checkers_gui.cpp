@@ -101,6 +101,10 @@ void CheckersGUI::destroy_textures() {
 }
 
 void CheckersGUI::fill(int x, int y, int w, int h, const Rgba& colour) const {
+  // An opaque colour replaces what is under it; saying so spares software renderers the
+  // per-pixel blend, with the same result.
+  SDL_SetRenderDrawBlendMode(renderer_,
+                             to_8bit(colour.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, to_8bit(colour.r), to_8bit(colour.g), to_8bit(colour.b),
                          to_8bit(colour.a));
   const SDL_Rect rect{x, y, w, h};
@@ -123,7 +127,6 @@ void CheckersGUI::draw(const CheckersGame& game, std::span<const Move> moves,
     if (move.to_x < 8 && move.to_y < 8) highlighted |= square_bit(move.to_x, move.to_y);
   }
 
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   fill(0, 0, kFrameSize, kFrameSize, kFrameColour);
 
   for (std::uint64_t y = 0; y < 8; ++y) {

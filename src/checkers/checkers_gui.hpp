@@ -23,7 +23,9 @@ struct Rgba {
 };
 
 // Channel to 8 bits: times 255, fraction cut off.
-constexpr std::uint8_t to_8bit(float channel) { return static_cast<std::uint8_t>(channel * 255.0F); }
+constexpr std::uint8_t to_8bit(float channel) {
+  return static_cast<std::uint8_t>(channel * 255.0F);
+}
 
 inline constexpr Rgba kFrameColour{0.30F, 0.25F, 0.18F, 1.0F};
 inline constexpr Rgba kLightSquareColour{1.0F, 1.0F, 1.0F, 1.0F};

@@ -1,0 +1,28 @@
+# The desktop program: the human-input logic, the SDL renderer and the executable.
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+
+# Mouse clicks to moves; no windowing layer, so it is tested without a display.
+add_library(checkers_input STATIC ${CMAKE_CURRENT_LIST_DIR}/human_input.cpp)
+target_include_directories(checkers_input PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(checkers_input PUBLIC checkers_core)
+
+add_library(checkers_gui STATIC ${CMAKE_CURRENT_LIST_DIR}/checkers/checkers_gui.cpp)
+target_link_libraries(checkers_gui
+  PUBLIC checkers_core SDL2::SDL2 SDL2_image::SDL2_image
+  PRIVATE checkers_assets
+)
+
+add_executable(checkers MACOSX_BUNDLE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(checkers PRIVATE checkers_core checkers_input checkers_gui)
+set_target_properties(checkers PROPERTIES
+  MACOSX_BUNDLE_BUNDLE_NAME Checkers
+  MACOSX_BUNDLE_GUI_IDENTIFIER org.checkers.Checkers
+)
+
+include(GNUInstallDirs)
+install(TARGETS checkers RUNTIME DESTINATION bin BUNDLE DESTINATION .)
+if(UNIX AND NOT APPLE)
+  install(FILES ${PROJECT_SOURCE_DIR}/assets/checkers.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
