@@ -19,6 +19,10 @@ set_target_properties(checkers PROPERTIES
   MACOSX_BUNDLE_BUNDLE_NAME Checkers
   MACOSX_BUNDLE_GUI_IDENTIFIER org.checkers.Checkers
 )
+if(APPLE)
+  # The application bundle is Checkers.app.
+  set_target_properties(checkers PROPERTIES OUTPUT_NAME Checkers)
+endif()
 
 include(GNUInstallDirs)
 install(TARGETS checkers RUNTIME DESTINATION bin BUNDLE DESTINATION .)
