@@ -40,9 +40,6 @@ constexpr std::array<Bitboard, 4> masks_for(int reach) {
 constexpr std::array<Bitboard, 4> kStepFrom = masks_for(1);
 constexpr std::array<Bitboard, 4> kJumpFrom = masks_for(2);
 
-constexpr Bitboard kRow0 = 0xFFULL;
-constexpr Bitboard kRow7 = 0xFFULL << 56;
-
 // Moves the bit of square s + delta to square s.
 constexpr Bitboard pull(Bitboard b, int delta) { return delta > 0 ? b >> delta : b << -delta; }
 
@@ -78,36 +75,55 @@ constexpr Bitboard any_of(const std::array<Bitboard, 4>& per_direction) {
   return per_direction[0] | per_direction[1] | per_direction[2] | per_direction[3];
 }
 
+// Every move a piece of one side could make from each square along each direction, by reach
+// (1 for a step, 2 for a jump), so emitting a move is one table read.
+using MoveTable = std::array<std::array<std::array<PackedMove, 4>, 64>, 2>;
+
+constexpr MoveTable move_table(Color side) {
+  MoveTable table{};
+  const std::uint64_t crown = crowning_row(side);
+  for (int reach = 1; reach <= 2; ++reach) {
+    for (int from = 0; from < 64; ++from) {
+      for (std::size_t d = 0; d < 4; ++d) {
+        const int to = (from + reach * kDirections[d].delta) & 63;
+        table[reach - 1][from][d] =
+            PackedMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), reach == 2,
+                       static_cast<std::uint64_t>(to / 8) == crown};
+      }
+    }
+  }
+  return table;
+}
+
+constexpr std::array<MoveTable, 2> kMoveTables{move_table(Color::Black), move_table(Color::Red)};
+
 template <class T>
-constexpr T move_record(unsigned from, unsigned to, bool capture, bool promotes) {
+constexpr T convert(PackedMove m) {
   if constexpr (std::is_same_v<T, Move>) {
-    return Move{from & 7U, from >> 3U, to & 7U, to >> 3U, capture, promotes};
+    return unpack(m);
   } else {
-    return PackedMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), capture,
-                      promotes};
+    return m;
   }
 }
 
-// Appends the moves of `per_direction` in board index order, each piece's moves in direction
-// order. `per_direction[d]` holds the pieces that move along direction d.
+// Appends the moves of `per_direction` (pieces of `side`) in board index order, each piece's
+// moves in direction order. `per_direction[d]` holds the pieces that move along direction d.
 template <class List>
-void emit_all(List& out, const std::array<Bitboard, 4>& per_direction, int reach,
-              const Board& board) {
+void emit_all(List& out, const std::array<Bitboard, 4>& per_direction, int reach, Color side) {
+  using T = typename List::value_type;
+  const auto& moves_from = kMoveTables[static_cast<std::size_t>(side)][reach - 1];
   Bitboard sources = any_of(per_direction);
   // Room for four moves a piece, so that every direction's record can be written without a
   // branch and kept only when the piece moves that way. Twelve pieces fit the inline storage.
   const std::size_t start = out.size();
-  auto* slots = out.append(4 * static_cast<std::size_t>(std::popcount(sources)));
+  T* slots = out.append(4 * static_cast<std::size_t>(std::popcount(sources)));
   std::size_t written = 0;
   while (sources != 0) {
     const auto from = static_cast<unsigned>(std::countr_zero(sources));
     sources &= sources - 1;
-    const Bitboard crown = ((board.red >> from) & 1U) != 0 ? kRow0 : kRow7;
+    const auto& candidates = moves_from[from];
     for (std::size_t d = 0; d < 4; ++d) {
-      const unsigned to =
-          static_cast<unsigned>(static_cast<int>(from) + reach * kDirections[d].delta) & 63U;
-      slots[written] =
-          move_record<typename List::value_type>(from, to, reach == 2, ((crown >> to) & 1U) != 0);
+      slots[written] = convert<T>(candidates[d]);
       written += (per_direction[d] >> from) & 1U;
     }
   }
@@ -125,11 +141,11 @@ bool generate_for(const Board& board, Color side, Bitboard only, List& out) {
   const auto jumps = targets<true>(movers, opp, empty);
   const Bitboard jumpers = any_of(jumps);
   if (jumpers != 0) {
-    emit_all(out, jumps, 2, board);
+    emit_all(out, jumps, 2, side);
     return true;
   }
   const auto steps = targets<false>(movers, opp, empty);
-  emit_all(out, steps, 1, board);
+  emit_all(out, steps, 1, side);
   return false;
 }
 
