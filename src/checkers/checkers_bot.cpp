@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <utility>
 
 #include "checkers/checkers_bot/deadline.hpp"
@@ -51,10 +52,15 @@ class CheckersBot::Search {
       rotate_first(moves, *probe.hint);
     }
 
-    // Every child's slot starts loading now, so that its probe finds it in the cache.
+    // The children are made before any is searched, so that every child's slot can start
+    // loading now and its probe finds it in the cache.
+    union Children {
+      Children() {}  // left unset: each child is copied in below
+      CheckersGame games[kMaxMoves];
+    } children;
     std::uint64_t child_keys[kMaxMoves];
     for (std::size_t i = 0; i < moves.size(); ++i) {
-      CheckersGame child = game;
+      CheckersGame& child = *std::construct_at(&children.games[i], game);
       child.make_move(moves[i]);
       child_keys[i] = bot_.zobrist.hash_after(game, key, child, moves[i]);
       table.prefetch(child_keys[i]);
@@ -63,8 +69,8 @@ class CheckersBot::Search {
     std::int32_t best = maximizing ? kMinusInfinity : kPlusInfinity;
     std::uint64_t best_index = 255;
     for (std::size_t i = 0; i < moves.size(); ++i) {
-      CheckersGame child = game;
-      child.make_move(moves.at(i));
+      check_index(i, moves.size());
+      const CheckersGame& child = children.games[i];
       const std::int32_t score = node(child, child_keys[i], depth - 1, alpha, beta,
                                       child_maximizes(game, child, maximizing));
       if (out_of_time()) return 0;

@@ -12,23 +12,24 @@ namespace checkers {
 
 namespace {
 
-// Fills every key in order: the 512 board keys, the side key, then the 64 jump keys.
-template <class Next>
-ZobristHashing draw_keys(Next next) {
-  ZobristHashing z;
-  for (std::uint64_t& key : z.keys) key = next();
-  z.red_to_move_key = next();
-  for (std::uint64_t& key : z.jump_keys) key = next();
-  return z;
-}
-
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
 
+// Fills every key in order: the 512 board keys, the side key, then the 64 jump keys.
+template <class Next>
+ZobristHashing ZobristHashing::draw(Next next) {
+  ZobristHashing z;
+  for (std::uint64_t& key : z.keys) key = next();
+  z.red_to_move_key = next();
+  for (std::uint64_t& key : z.jump_keys) key = next();
+  for (std::size_t i = 0; i < kBoardKeys; ++i) z.emptied_keys_[i] = z.keys[i] ^ z.keys[i & ~7U];
+  return z;
+}
+
 ZobristHashing ZobristHashing::register_keys() {
   std::random_device entropy;  // the operating system's entropy source
-  return draw_keys([&entropy] {
+  return draw([&entropy] {
     const std::uint64_t high = entropy();
     return (high << 32) ^ entropy();
   });
@@ -36,7 +37,7 @@ ZobristHashing ZobristHashing::register_keys() {
 
 ZobristHashing ZobristHashing::from_seed(std::uint64_t seed) {
   std::mt19937_64 generator(seed);
-  return draw_keys([&generator] { return generator(); });
+  return draw([&generator] { return generator(); });
 }
 
 std::uint64_t ZobristHashing::hash_board(const Board& board) const {

@@ -45,18 +45,17 @@ class ZobristHashing {
   // pending jump, since a position's value depends on all three.
   [[nodiscard]] std::uint64_t hash_position(const CheckersGame& game) const;
 
-  // The key of `child`, made from `parent` by `move`, from the parent's key: only the three
-  // squares a move touches, the side to move and the pending jump can differ.
+  // The key of `child`, made from `parent` by the legal move `move`, from the parent's key: the
+  // piece leaves an empty square behind, lands on an empty one and may take one piece.
   [[nodiscard]] std::uint64_t hash_after(const CheckersGame& parent, std::uint64_t parent_key,
                                          const CheckersGame& child, PackedMove move) const {
-    std::uint64_t key = parent_key;
-    const auto flip = [&](unsigned square) {
-      key ^= keys[8 * square + code_at(parent.board, square)] ^
-             keys[8 * square + code_at(child.board, square)];
-    };
-    flip(move.from);
-    flip(move.to);
-    if (move.is_capture) flip((move.from + move.to) / 2U);
+    std::uint64_t key = parent_key ^
+                        emptied_keys_[8U * move.from + code_at(parent.board, move.from)] ^
+                        emptied_keys_[8U * move.to + code_at(child.board, move.to)];
+    if (move.is_capture) {
+      const unsigned middle = (move.from + move.to) / 2U;
+      key ^= emptied_keys_[8U * middle + code_at(parent.board, middle)];
+    }
     if (parent.turn != child.turn) key ^= red_to_move_key;
     if (parent.continue_jump_from) key ^= jump_keys[index_of(*parent.continue_jump_from)];
     if (child.continue_jump_from) key ^= jump_keys[index_of(*child.continue_jump_from)];
@@ -66,6 +65,14 @@ class ZobristHashing {
   std::array<std::uint64_t, kBoardKeys> keys{};
   std::uint64_t red_to_move_key = 0;
   std::array<std::uint64_t, kJumpKeys> jump_keys{};
+
+ private:
+  template <class Next>
+  static ZobristHashing draw(Next next);
+
+  // keys[8 * s + c] ^ keys[8 * s]: what a cell's code c turning into an empty cell, or back,
+  // does to the hash. Derived from `keys` when they are drawn.
+  std::array<std::uint64_t, kBoardKeys> emptied_keys_{};
 };
 
 enum class Bound : std::uint8_t { Exact = 0, LowerBound = 1, UpperBound = 2 };
