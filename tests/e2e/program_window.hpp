@@ -1,0 +1,91 @@
+// Test fixture: the checkers program running in its own Xvfb display, clicked with xdotool and
+// watched through window grabs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "checkers/checkers_game.hpp"
+#include "e2e/board_reader.hpp"
+#include "e2e/x_session.hpp"
+
+namespace checkers::e2e {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+enum class Button { Left = 1, Right = 3 };
+
+struct Click {
+  int x = 0;  // window coordinates
+  int y = 0;
+  Button button = Button::Left;
+  // Wait after the click. The program looks at the mouse once per frame (about 16 ms), and
+  // presses within one frame act as one; a longer wait makes each click count on its own.
+  int pause_ms = 50;
+};
+
+// Every position that one complete turn of the side to move can reach, multi-jumps followed to
+// their last jump. A side without moves passes, which leaves the board as it is.
+std::vector<CheckersGame> complete_turns(const CheckersGame& game);
+
+// A line in the test's output, for timings and what was seen.
+template <class... Parts>
+void note(const Parts&... parts) {
+  std::cout << "[   note   ] " << str(parts...) << std::endl;
+}
+
+class ProgramWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A reading that two grabs in a row agree on, so that a frame being put on screen is never
+  // read half old, half new. A reading with a fault says why if the window cannot be grabbed.
+  BoardView look();
+
+  // Reads the window until `done` holds or `timeout` passes; `last` keeps the last reading.
+  bool wait_until(const std::function<bool(const BoardView&)>& done,
+                  std::chrono::milliseconds timeout, BoardView& last);
+
+  // Waits for the first frame with pieces and no fault, and returns it.
+  BoardView wait_for_first_frame();
+
+  // Waits until the board has stayed the same for `quiet` and is one of `positions`; returns the
+  // matching position.
+  std::optional<CheckersGame> wait_for_one_of(const std::vector<CheckersGame>& positions,
+                                              std::chrono::milliseconds quiet,
+                                              std::chrono::milliseconds timeout, BoardView& last);
+
+  // Clicks in one xdotool run, each at its point of the window.
+  void click(const std::vector<Click>& clicks);
+  void click_square(std::uint64_t x, std::uint64_t y, Button button = Button::Left);
+
+  // Sends the window manager's close request and waits for the program to end.
+  std::optional<int> close_window(std::chrono::milliseconds timeout);
+
+  bool program_running() { return program_.running(); }
+  std::optional<int> program_status() const { return program_.status(); }
+
+  // Time from starting the program to its first frame.
+  std::chrono::milliseconds startup_time{0};
+
+ private:
+  std::optional<BoardView> grab_reading();
+
+  std::unique_ptr<VirtualDisplay> display_;
+  std::unique_ptr<XConnection> x_;
+  Environment env_;
+  Process program_;
+  Clock::time_point program_start_;
+  unsigned long window_ = 0;
+};
+
+}  // namespace checkers::e2e
