@@ -20,12 +20,23 @@ CheckersGame from_picture(std::string_view picture, Color turn,
     }
     Cell content;
     switch (c) {
-      case '.': break;
-      case 'b': content = Checker{Color::Black, false}; break;
-      case 'B': content = Checker{Color::Black, true}; break;
-      case 'r': content = Checker{Color::Red, false}; break;
-      case 'R': content = Checker{Color::Red, true}; break;
-      default: ADD_FAILURE() << "unknown cell '" << c << "' in board picture"; break;
+      case '.':
+        break;
+      case 'b':
+        content = Checker{Color::Black, false};
+        break;
+      case 'B':
+        content = Checker{Color::Black, true};
+        break;
+      case 'r':
+        content = Checker{Color::Red, false};
+        break;
+      case 'R':
+        content = Checker{Color::Red, true};
+        break;
+      default:
+        ADD_FAILURE() << "unknown cell '" << c << "' in board picture";
+        break;
     }
     game.set_checker(cell % 8, cell / 8, content);
     ++cell;
@@ -49,7 +60,8 @@ std::string picture_of(const Board& board) {
   for (std::size_t index = 0; index < Board::kCells; ++index) {
     const Cell cell = board[index];
     char c = '.';
-    if (cell) c = cell->color == Color::Black ? (cell->is_king ? 'B' : 'b') : (cell->is_king ? 'R' : 'r');
+    if (cell)
+      c = cell->color == Color::Black ? (cell->is_king ? 'B' : 'b') : (cell->is_king ? 'R' : 'r');
     picture += c;
     picture += index % 8 == 7 ? '\n' : ' ';
   }
