@@ -67,7 +67,7 @@ struct GameState {
   HumanInput input;
 };
 
-// The main routine (amain): each call of `frame` runs one iteration of the game loop; the first
+// The main routine: each call of `frame` runs one iteration of the game loop; the first
 // call also makes the game state.
 class MainRoutine {
  public:
@@ -243,11 +243,11 @@ int run() {
   const bool vsync = SDL_GetRendererInfo(renderer.get(), &info) == 0 &&
                      (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
-  MainRoutine routine(renderer.get());
+  MainRoutine amain(renderer.get());
   EventPump events;
   while (events.poll()) {
     const std::uint64_t started = SDL_GetTicks64();
-    routine.frame(events.input());
+    amain.frame(events.input());
     if (!vsync) {
       const std::uint64_t spent = SDL_GetTicks64() - started;
       if (spent < kFrameMilliseconds) SDL_Delay(static_cast<Uint32>(kFrameMilliseconds - spent));
