@@ -54,7 +54,7 @@ using RendererHandle = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 CheckersBot make_bot() {
   TranspositionTable table(64);
   ZobristHashing keys = ZobristHashing::register_keys();
-  return CheckersBot(std::move(table), std::move(keys));
+  return CheckersBot(std::move(table), keys);
 }
 
 // Everything the game owns, made in this order on the first frame.
