@@ -53,7 +53,8 @@ class CheckersBot::Search {
     }
 
     // The children are made before any is searched, so that every child's slot can start
-    // loading now and its probe finds it in the cache.
+    // loading now and its probe finds it in the cache. Twelve pieces a side have at most 48 moves.
+    check(moves.size() <= kMaxMoves, "a side has more pieces than a game can have");
     union Children {
       Children() {}  // left unset: each child is copied in below
       CheckersGame games[kMaxMoves];

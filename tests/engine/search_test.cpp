@@ -275,3 +275,33 @@ TEST(Search, SparseEndgamesReturnALegalMoveAtTheRealBudget) {
 
 }  // namespace
 }  // namespace checkers
+
+namespace checkers {
+namespace {
+
+// Sixteen Black kings with 49 moves between them: more than a game can reach. The rules list
+// them all; the search refuses such a record rather than overrun its per-node storage.
+TEST(SearchDeathTest, RefusesMoreMovesThanTwelvePiecesCanHave) {
+  const CheckersGame crowded = testing::from_picture(R"(
+    B . B . B . B .
+    . . . . . . . .
+    B . B . B . B .
+    . . . . . . . .
+    B . B . B . B .
+    . . . . . . . .
+    B . B . B . B .
+    . . . . . . . .)",
+                                                     Color::Black);
+  const MoveList moves = crowded.get_legal_moves();
+  ASSERT_EQ(moves.size(), 49U);
+  EXPECT_TRUE(moves.on_heap());
+  EXPECT_DEATH(
+      {
+        CheckersBot bot(TranspositionTable(1), ZobristHashing::from_seed(1));
+        bot.minimax(crowded, 1, kMinusInfinity, kPlusInfinity, true, Clock::time_point::max());
+      },
+      "a side has more pieces than a game can have");
+}
+
+}  // namespace
+}  // namespace checkers
