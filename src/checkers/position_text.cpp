@@ -23,31 +23,37 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
+std::optional<Cell> cell_from_char(char c) {
+  switch (c) {
+    case '.':
+      return Cell{};
+    case 'b':
+      return Checker{Color::Black, false};
+    case 'B':
+      return Checker{Color::Black, true};
+    case 'r':
+      return Checker{Color::Red, false};
+    case 'R':
+      return Checker{Color::Red, true};
+    default:
+      return std::nullopt;
+  }
+}
+
+char char_of(Cell cell) {
+  if (!cell) return '.';
+  if (cell->color == Color::Black) return cell->is_king ? 'B' : 'b';
+  return cell->is_king ? 'R' : 'r';
+}
+
 std::optional<CheckersGame> parse_position(std::string_view text) {
   text = trim(text);
   if (text.size() < kDarkSquares + 2) return std::nullopt;
   CheckersGame game = CheckersGame::empty(Color::Black);
   for (std::size_t n = 0; n < kDarkSquares; ++n) {
-    Cell cell;
-    switch (text[n]) {
-      case '.':
-        break;
-      case 'b':
-        cell = Checker{Color::Black, false};
-        break;
-      case 'B':
-        cell = Checker{Color::Black, true};
-        break;
-      case 'r':
-        cell = Checker{Color::Red, false};
-        break;
-      case 'R':
-        cell = Checker{Color::Red, true};
-        break;
-      default:
-        return std::nullopt;
-    }
-    game.board.set(dark_square_index(n), cell);
+    const std::optional<Cell> cell = cell_from_char(text[n]);
+    if (!cell) return std::nullopt;
+    game.board.set(dark_square_index(n), *cell);
   }
   std::string_view rest = text.substr(kDarkSquares);
   if (std::isspace(static_cast<unsigned char>(rest.front())) == 0) return std::nullopt;
@@ -67,13 +73,7 @@ std::optional<CheckersGame> parse_position(std::string_view text) {
 std::string format_position(const CheckersGame& game) {
   std::string text;
   for (std::size_t n = 0; n < kDarkSquares; ++n) {
-    const Cell cell = game.board[dark_square_index(n)];
-    char c = '.';
-    if (cell) {
-      c = cell->color == Color::Black ? 'b' : 'r';
-      if (cell->is_king) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    text += c;
+    text += char_of(game.board[dark_square_index(n)]);
   }
   text += game.turn == Color::Black ? " B" : " R";
   if (game.continue_jump_from) {

@@ -11,6 +11,10 @@
 
 namespace checkers {
 
+// The letter of a cell (b, B, r, R or .) and back; nullopt for any other character.
+std::optional<Cell> cell_from_char(char c);
+char char_of(Cell cell);
+
 // nullopt for text that is not a position in this form.
 std::optional<CheckersGame> parse_position(std::string_view text);
 

@@ -18,27 +18,9 @@ CheckersGame from_picture(std::string_view picture, Color turn,
       ADD_FAILURE() << "board picture has more than 64 cells";
       break;
     }
-    Cell content;
-    switch (c) {
-      case '.':
-        break;
-      case 'b':
-        content = Checker{Color::Black, false};
-        break;
-      case 'B':
-        content = Checker{Color::Black, true};
-        break;
-      case 'r':
-        content = Checker{Color::Red, false};
-        break;
-      case 'R':
-        content = Checker{Color::Red, true};
-        break;
-      default:
-        ADD_FAILURE() << "unknown cell '" << c << "' in board picture";
-        break;
-    }
-    game.set_checker(cell % 8, cell / 8, content);
+    const std::optional<Cell> content = cell_from_char(c);
+    if (!content) ADD_FAILURE() << "unknown cell '" << c << "' in board picture";
+    game.set_checker(cell % 8, cell / 8, content.value_or(Cell{}));
     ++cell;
   }
   if (cell != 64) ADD_FAILURE() << "board picture has " << cell << " cells, not 64";
@@ -58,11 +40,7 @@ CheckersGame from_text(std::string_view text) {
 std::string picture_of(const Board& board) {
   std::string picture;
   for (std::size_t index = 0; index < Board::kCells; ++index) {
-    const Cell cell = board[index];
-    char c = '.';
-    if (cell)
-      c = cell->color == Color::Black ? (cell->is_king ? 'B' : 'b') : (cell->is_king ? 'R' : 'r');
-    picture += c;
+    picture += char_of(board[index]);
     picture += index % 8 == 7 ? '\n' : ' ';
   }
   return picture;
