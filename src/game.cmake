@@ -1,6 +1,5 @@
 # The desktop program: the human-input logic, the SDL renderer and the executable.
-find_package(SDL2 REQUIRED CONFIG)
-find_package(SDL2_image REQUIRED CONFIG)
+include(${PROJECT_SOURCE_DIR}/cmake/sdl.cmake)
 
 # Mouse clicks to moves; no windowing layer, so it is tested without a display.
 add_library(checkers_input STATIC ${CMAKE_CURRENT_LIST_DIR}/human_input.cpp)

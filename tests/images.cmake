@@ -1,8 +1,7 @@
 # The built-in images: their decoded pixels, their PNG form, and that make-images reproduces
 # the committed files.
 if(TARGET checkers_assets AND TARGET make-images)
-  find_package(SDL2 REQUIRED CONFIG)
-  find_package(SDL2_image REQUIRED CONFIG)
+  include(${PROJECT_SOURCE_DIR}/cmake/sdl.cmake)
 
   add_executable(images_tests images/images_test.cpp)
   target_link_libraries(images_tests PRIVATE
