@@ -194,7 +194,7 @@ void apply(CheckersGame& game, Cell piece, unsigned from, unsigned to, bool capt
   if (capture) {
     game.board.set((from + to) / 2, std::nullopt);
     if (piece && has_capture(game.board, to)) {
-      game.continue_jump_from = Square{to & 7U, to >> 3U};
+      game.continue_jump_from = square_of(to);
       return;
     }
   }
@@ -205,9 +205,9 @@ void apply(CheckersGame& game, Cell piece, unsigned from, unsigned to, bool capt
 }  // namespace
 
 Move unpack(PackedMove m) {
-  const unsigned from = m.from;
-  const unsigned to = m.to;
-  return Move{from & 7U, from >> 3U, to & 7U, to >> 3U, m.is_capture, m.promotes};
+  const Square from = square_of(m.from);
+  const Square to = square_of(m.to);
+  return Move{from.x, from.y, to.x, to.y, m.is_capture, m.promotes};
 }
 
 Board CheckersGame::start_board() {
@@ -291,8 +291,7 @@ void CheckersGame::make_move(PackedMove move) {
     board.red &= middle;
     board.kings &= middle;
     if ((own & to) != 0 && has_capture(board, move.to)) {
-      const unsigned landing = move.to;
-      continue_jump_from = Square{landing & 7U, landing >> 3U};
+      continue_jump_from = square_of(move.to);
       return;
     }
   }

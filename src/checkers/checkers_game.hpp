@@ -44,6 +44,9 @@ struct Square {
   friend bool operator==(const Square&, const Square&) = default;
 };
 
+// The square of board index x + 8 * y.
+constexpr Square square_of(unsigned index) { return Square{index & 7U, index >> 3U}; }
+
 struct Move {
   std::uint64_t from_x = 0;
   std::uint64_t from_y = 0;

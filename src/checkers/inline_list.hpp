@@ -78,7 +78,6 @@ class InlineList {
   void truncate(std::size_t size) { size_ = size; }
 
   void clear() { size_ = 0; }
-  void pop_back() { --size_; }
 
   [[nodiscard]] std::size_t size() const { return size_; }
   [[nodiscard]] bool empty() const { return size_ == 0; }
@@ -96,11 +95,6 @@ class InlineList {
     check_index(i, size_, where);
     return data()[i];
   }
-
-  T& front() { return data()[0]; }
-  [[nodiscard]] const T& front() const { return data()[0]; }
-  T& back() { return data()[size_ - 1]; }
-  [[nodiscard]] const T& back() const { return data()[size_ - 1]; }
 
   iterator begin() { return data(); }
   iterator end() { return data() + size_; }

@@ -43,7 +43,7 @@ ZobristHashing ZobristHashing::from_seed(std::uint64_t seed) {
 std::uint64_t ZobristHashing::hash_board(const Board& board) const {
   std::uint64_t hash = 0;
   for (std::size_t square = 0; square < Board::kCells; ++square) {
-    hash ^= keys[8 * square + cell_code(board[square])];
+    hash ^= keys[8 * square + code_at(board, static_cast<unsigned>(square))];
   }
   return hash;
 }

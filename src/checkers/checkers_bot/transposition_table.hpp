@@ -24,12 +24,7 @@ class ZobristHashing {
   // The same keys for the same seed, for tests and benchmarks.
   static ZobristHashing from_seed(std::uint64_t seed);
 
-  // The cell code of a cell: bit 2 occupied, bit 1 king, bit 0 colour (0 for an empty cell).
-  static constexpr unsigned cell_code(Cell cell) {
-    if (!cell) return 0;
-    return 4U | (cell->is_king ? 2U : 0U) | static_cast<unsigned>(cell->color);
-  }
-
+  // The cell code of a square: bit 2 occupied, bit 1 king, bit 0 colour (0 for an empty cell).
   static constexpr unsigned code_at(const Board& board, unsigned square) {
     const unsigned occupied = static_cast<unsigned>((board.occupied() >> square) & 1U);
     const unsigned king = static_cast<unsigned>((board.kings >> square) & 1U);
