@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 
 #include "checkers/check.hpp"
 
@@ -174,26 +175,40 @@ bool has_capture(const Board& board, unsigned square) {
 // The board-index checks of the two accessors, kept apart so that a failed read and a failed
 // write report different lines.
 std::size_t read_index(std::uint64_t x, std::uint64_t y) {
-  const std::uint64_t index = x + 8 * y;
+  const std::uint64_t index = board_index(x, y);
   check_index(index, Board::kCells);
   return index;
 }
 
 std::size_t write_index(std::uint64_t x, std::uint64_t y) {
-  const std::uint64_t index = x + 8 * y;
+  const std::uint64_t index = board_index(x, y);
   check_index(index, Board::kCells);
   return index;
 }
 
-// Steps 2 to 5 of applying a move, on indices known to be on the board.
-void apply(CheckersGame& game, Cell piece, unsigned from, unsigned to, bool capture,
+// Moves bit `from` of `bits` to bit `to`, clearing both first.
+constexpr Bitboard carry(Bitboard bits, unsigned from, unsigned to) {
+  const Bitboard moved = ((bits >> from) & 1U) << to;
+  return (bits & ~(Bitboard{1} << from | Bitboard{1} << to)) | moved;
+}
+
+// Applying a move on board indices below 64: the source's content, emptied, goes to the
+// destination (crowned when the move promotes a piece), a capture empties the middle square, and
+// either the piece jumps on or the turn passes.
+void apply(CheckersGame& game, unsigned from, unsigned to, unsigned middle, bool capture,
            bool promotes) {
-  game.board.set(from, std::nullopt);
-  if (piece && promotes) piece->is_king = true;
-  game.board.set(to, piece);
+  Board& b = game.board;
+  const bool piece = ((b.occupied() >> from) & 1U) != 0;
+  b.black = carry(b.black, from, to);
+  b.red = carry(b.red, from, to);
+  b.kings = carry(b.kings, from, to);
+  if (piece && promotes) b.kings |= Bitboard{1} << to;
   if (capture) {
-    game.board.set((from + to) / 2, std::nullopt);
-    if (piece && has_capture(game.board, to)) {
+    const Bitboard keep = ~(Bitboard{1} << middle);
+    b.black &= keep;
+    b.red &= keep;
+    b.kings &= keep;
+    if (piece && has_capture(b, to)) {
       game.continue_jump_from = square_of(to);
       return;
     }
@@ -266,37 +281,21 @@ MoveList CheckersGame::get_checker_legal_moves(std::uint64_t x, std::uint64_t y)
 }
 
 void CheckersGame::make_move(const Move& move) {
-  const Cell piece = get_checker(move.from_x, move.from_y);
-  const auto from = static_cast<unsigned>(move.from_x + 8 * move.from_y);
+  // The source is read, the destination and a captured square are written, each checked where
+  // the accessors check them.
+  const auto from = static_cast<unsigned>(read_index(move.from_x, move.from_y));
   const auto to = static_cast<unsigned>(write_index(move.to_x, move.to_y));
-  apply(*this, piece, from, to, move.is_capture, move.promotes);
+  unsigned middle = 0;
+  if (move.is_capture) {
+    middle = static_cast<unsigned>(
+        write_index((move.from_x + move.to_x) / 2, (move.from_y + move.to_y) / 2));
+  }
+  apply(*this, from, to, middle, move.is_capture, move.promotes);
 }
 
 void CheckersGame::make_move(PackedMove move) {
-  // The same steps as apply(), on the bit sets directly: this runs at every node of the search.
-  const Bitboard from = Bitboard{1} << move.from;
-  const Bitboard to = Bitboard{1} << move.to;
-  Bitboard& own = (board.red & from) != 0 ? board.red : board.black;
-  if ((own & from) != 0) {
-    own ^= from | to;
-    if ((board.kings & from) != 0) {
-      board.kings ^= from | to;
-    } else if (move.promotes) {
-      board.kings |= to;
-    }
-  }
-  if (move.is_capture) {
-    const Bitboard middle = ~(Bitboard{1} << ((move.from + move.to) / 2U));
-    board.black &= middle;
-    board.red &= middle;
-    board.kings &= middle;
-    if ((own & to) != 0 && has_capture(board, move.to)) {
-      continue_jump_from = square_of(move.to);
-      return;
-    }
-  }
-  turn = opponent(turn);
-  continue_jump_from.reset();
+  assert(move.from < Board::kCells && move.to < Board::kCells);
+  apply(*this, move.from, move.to, middle_of(move.from, move.to), move.is_capture, move.promotes);
 }
 
 }  // namespace checkers

@@ -47,6 +47,20 @@ struct Square {
 // The square of board index x + 8 * y.
 constexpr Square square_of(unsigned index) { return Square{index & 7U, index >> 3U}; }
 
+// The board index x + 8 * y of a square; a computation that passes 2^64 gives the largest value
+// rather than the wrapped one, so that a bounds check rejects it.
+constexpr std::uint64_t board_index(std::uint64_t x, std::uint64_t y) {
+  constexpr std::uint64_t kMax = ~std::uint64_t{0};
+  if (y > kMax / 8 || x > kMax - 8 * y) return kMax;
+  return x + 8 * y;
+}
+
+// The index of the square midway between two squares given by index, found per coordinate:
+// column (fx + tx) / 2 and row (fy + ty) / 2, halves rounded down.
+constexpr unsigned middle_of(unsigned from, unsigned to) {
+  return ((from & 7U) + (to & 7U)) / 2U + 8U * (((from >> 3U) + (to >> 3U)) / 2U);
+}
+
 struct Move {
   std::uint64_t from_x = 0;
   std::uint64_t from_y = 0;
@@ -140,8 +154,7 @@ struct CheckersGame {
 
   // Applies a move taken from the legal moves (or the all-zero move, which only passes the turn).
   void make_move(const Move& move);
-  // The same steps for a move of `get_legal_moves(PackedMoveList&)`, whose squares are on the
-  // board.
+  // The same, for a compact move, whose squares are indices below 64.
   void make_move(PackedMove move);
 
   friend bool operator==(const CheckersGame&, const CheckersGame&) = default;

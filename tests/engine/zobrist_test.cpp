@@ -19,12 +19,12 @@ TEST(Zobrist, BoardHashIsTheXorOfOneKeyPerSquare) {
     const Cell cell = game.board[s];
     unsigned code = 0;
     if (cell) code = 4U + (cell->is_king ? 2U : 0U) + (cell->color == Color::Red ? 1U : 0U);
-    expected ^= kKeys.keys[8 * s + code];
+    expected ^= kKeys.keys()[8 * s + code];
   }
   EXPECT_EQ(kKeys.hash_board(game.board), expected);
   EXPECT_EQ(kKeys.hash_board(Board{}), [] {
     std::uint64_t h = 0;
-    for (std::size_t s = 0; s < 64; ++s) h ^= kKeys.keys[8 * s];
+    for (std::size_t s = 0; s < 64; ++s) h ^= kKeys.keys()[8 * s];
     return h;
   }()) << "empty squares contribute their code-0 key";
 }
@@ -35,7 +35,7 @@ TEST(Zobrist, CrowningChangesTheHashByTheManAndKingKeys) {
   const std::uint64_t man = kKeys.hash_board(game.board);
   game.set_checker(2, 7, Checker{Color::Black, true});
   const std::size_t s = 2 + 8 * 7;
-  EXPECT_EQ(man ^ kKeys.hash_board(game.board), kKeys.keys[8 * s + 4] ^ kKeys.keys[8 * s + 6]);
+  EXPECT_EQ(man ^ kKeys.hash_board(game.board), kKeys.keys()[8 * s + 4] ^ kKeys.keys()[8 * s + 6]);
 }
 
 TEST(Zobrist, SideToMoveAndPendingJumpChangeThePositionKeyButNotTheBoardHash) {
@@ -55,16 +55,16 @@ TEST(Zobrist, SideToMoveAndPendingJumpChangeThePositionKeyButNotTheBoardHash) {
   EXPECT_EQ(kKeys.hash_board(red.board), kKeys.hash_board(red_jumping.board));
   EXPECT_NE(kKeys.hash_position(black), kKeys.hash_position(red));
   EXPECT_NE(kKeys.hash_position(red), kKeys.hash_position(red_jumping));
-  EXPECT_EQ(kKeys.hash_position(red) ^ kKeys.hash_position(black), kKeys.red_to_move_key);
+  EXPECT_EQ(kKeys.hash_position(red) ^ kKeys.hash_position(black), kKeys.red_to_move_key());
 }
 
 TEST(Zobrist, SeededKeysRepeatAndEntropyKeysDiffer) {
-  EXPECT_EQ(ZobristHashing::from_seed(99).keys, ZobristHashing::from_seed(99).keys);
-  EXPECT_NE(ZobristHashing::from_seed(99).keys, ZobristHashing::from_seed(100).keys);
+  EXPECT_EQ(ZobristHashing::from_seed(99).keys(), ZobristHashing::from_seed(99).keys());
+  EXPECT_NE(ZobristHashing::from_seed(99).keys(), ZobristHashing::from_seed(100).keys());
   const ZobristHashing a = ZobristHashing::register_keys();
   const ZobristHashing b = ZobristHashing::register_keys();
-  EXPECT_NE(a.keys, b.keys);
-  EXPECT_NE(a.jump_keys, b.jump_keys);
+  EXPECT_NE(a.keys(), b.keys());
+  EXPECT_NE(a.jump_key({1, 0}), b.jump_key({1, 0}));
 }
 
 // The search derives each child's key from its parent's; it must equal the key made from scratch
@@ -89,6 +89,29 @@ TEST(Zobrist, IncrementalKeyMatchesTheFullKeyAlongRandomGames) {
     }
   }
   EXPECT_GT(checked, 10'000U);
+}
+
+// A pending jump off the board is a programming error, reported by the same check whether the key
+// is made from scratch or from the parent's.
+TEST(ZobristDeathTest, AJumpSquareOffTheBoardStopsBothHashes) {
+  const std::string pattern =
+      "index out of bounds: the len is 64 but the index is 64\n"
+      "at src/checkers/checkers_bot/transposition_table\\.hpp:[0-9]+:[0-9]+";
+  CheckersGame off = from_picture(R"(
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    r . . . . . . .)",
+                                  Color::Red);
+  off.continue_jump_from = Square{0, 8};
+  EXPECT_DEATH((void)kKeys.hash_position(off), pattern);
+  CheckersGame child = off;
+  child.continue_jump_from.reset();
+  EXPECT_DEATH((void)kKeys.hash_after(off, 0, child, PackedMove{56, 49, false, false}), pattern);
 }
 
 }  // namespace

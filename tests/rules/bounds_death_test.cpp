@@ -130,5 +130,29 @@ TEST(BoundsDeathTest, OperationsFailAtTheAccessorThatTouchesTheBadSquare) {
   }
 }
 
+// x + 8 * y past 2^64 would wrap to a square on the board; it must count as off the board.
+TEST(BoundsDeathTest, AnIndexThatPassesTwoToTheSixtyFourIsOffTheBoard) {
+  const std::string read_at = reported_location(read_off_board);
+  const std::string write_at = reported_location(write_off_board);
+  constexpr std::uint64_t kWrapsToEight = std::uint64_t{1} << 61;  // 8 + 8 * 2^61 = 2^64 + 8
+  const std::string message =
+      "index out of bounds: the len is 64 but the index is 18446744073709551615\n";
+
+  const std::vector<DeathCase> cases = {
+      {"get_checker", [] { (void)CheckersGame{}.get_checker(8, kWrapsToEight); }, Access::Read},
+      {"set_checker", [] { CheckersGame{}.set_checker(8, kWrapsToEight, std::nullopt); },
+       Access::Write},
+      {"make_move from the wrapped square",
+       [] { CheckersGame{}.make_move(testing::step(9, kWrapsToEight, 2, 3)); }, Access::Read},
+      {"make_move to the wrapped square",
+       [] { CheckersGame{}.make_move(testing::step(1, 2, 10, kWrapsToEight)); }, Access::Write},
+  };
+  for (const DeathCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& where = c.reported_at == Access::Read ? read_at : write_at;
+    EXPECT_DEATH(c.action(), message + "at " + escaped(where) + "\n");
+  }
+}
+
 }  // namespace
 }  // namespace checkers

@@ -552,5 +552,38 @@ TEST(MakeMove, AppliedToACopyLeavesTheOriginalUnchanged) {
   EXPECT_EQ(original, snapshot);
 }
 
+// The jumped square is found column by column and row by row. For a move that is not a diagonal
+// jump the halved board index names another square, (6,1) here instead of (2,1).
+TEST(MakeMove, TheCapturedSquareIsMidwayInEachCoordinate) {
+  const CheckersGame before = from_picture(R"(
+    . b . . . . . .
+    . . r . . . r .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+  )",
+                                           Color::Black);
+  const CheckersGame expected = from_picture(R"(
+    . . . . . . . .
+    . . . . . . r .
+    . . . . . . . .
+    . . . . b . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+    . . . . . . . .
+  )",
+                                             Color::Red);
+  CheckersGame by_move = before;
+  by_move.make_move(jump(1, 0, 4, 3));
+  EXPECT_EQ(by_move, expected);
+  CheckersGame by_packed = before;
+  by_packed.make_move(PackedMove{1, 4 + 8 * 3, true, false});
+  EXPECT_EQ(by_packed, expected);
+}
+
 }  // namespace
 }  // namespace checkers

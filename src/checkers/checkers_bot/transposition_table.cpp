@@ -20,10 +20,10 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 template <class Next>
 ZobristHashing ZobristHashing::draw(Next next) {
   ZobristHashing z;
-  for (std::uint64_t& key : z.keys) key = next();
-  z.red_to_move_key = next();
-  for (std::uint64_t& key : z.jump_keys) key = next();
-  for (std::size_t i = 0; i < kBoardKeys; ++i) z.emptied_keys_[i] = z.keys[i] ^ z.keys[i & ~7U];
+  for (std::uint64_t& key : z.keys_) key = next();
+  z.red_to_move_key_ = next();
+  for (std::uint64_t& key : z.jump_keys_) key = next();
+  for (std::size_t i = 0; i < kBoardKeys; ++i) z.emptied_keys_[i] = z.keys_[i] ^ z.keys_[i & ~7U];
   return z;
 }
 
@@ -43,18 +43,15 @@ ZobristHashing ZobristHashing::from_seed(std::uint64_t seed) {
 std::uint64_t ZobristHashing::hash_board(const Board& board) const {
   std::uint64_t hash = 0;
   for (std::size_t square = 0; square < Board::kCells; ++square) {
-    hash ^= keys[8 * square + code_at(board, static_cast<unsigned>(square))];
+    hash ^= keys_[8 * square + code_at(board, static_cast<unsigned>(square))];
   }
   return hash;
 }
 
 std::uint64_t ZobristHashing::hash_position(const CheckersGame& game) const {
   std::uint64_t hash = hash_board(game.board);
-  if (game.turn == Color::Red) hash ^= red_to_move_key;
-  if (game.continue_jump_from) {
-    const Square s = *game.continue_jump_from;
-    hash ^= jump_keys.at(s.x + 8 * s.y);
-  }
+  if (game.turn == Color::Red) hash ^= red_to_move_key_;
+  if (game.continue_jump_from) hash ^= jump_key(*game.continue_jump_from);
   return hash;
 }
 

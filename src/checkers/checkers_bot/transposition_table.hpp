@@ -32,8 +32,6 @@ class ZobristHashing {
     return occupied << 2U | king << 1U | red;
   }
 
-  static constexpr std::size_t index_of(Square s) { return (s.x + 8 * s.y) & 63U; }
-
   // The hash of the 64 cells alone: the side to move and a pending jump do not enter it.
   [[nodiscard]] std::uint64_t hash_board(const Board& board) const;
   // The key under which the search stores a position: the board hash, the side to move and the
@@ -48,25 +46,34 @@ class ZobristHashing {
                         emptied_keys_[8U * move.from + code_at(parent.board, move.from)] ^
                         emptied_keys_[8U * move.to + code_at(child.board, move.to)];
     if (move.is_capture) {
-      const unsigned middle = (move.from + move.to) / 2U;
+      const unsigned middle = middle_of(move.from, move.to);
       key ^= emptied_keys_[8U * middle + code_at(parent.board, middle)];
     }
-    if (parent.turn != child.turn) key ^= red_to_move_key;
-    if (parent.continue_jump_from) key ^= jump_keys[index_of(*parent.continue_jump_from)];
-    if (child.continue_jump_from) key ^= jump_keys[index_of(*child.continue_jump_from)];
+    if (parent.turn != child.turn) key ^= red_to_move_key_;
+    if (parent.continue_jump_from) key ^= jump_key(*parent.continue_jump_from);
+    if (child.continue_jump_from) key ^= jump_key(*child.continue_jump_from);
     return key;
   }
 
-  std::array<std::uint64_t, kBoardKeys> keys{};
-  std::uint64_t red_to_move_key = 0;
-  std::array<std::uint64_t, kJumpKeys> jump_keys{};
+  // The keys are read-only: the incremental hash depends on a table derived from them.
+  [[nodiscard]] const std::array<std::uint64_t, kBoardKeys>& keys() const { return keys_; }
+  [[nodiscard]] std::uint64_t red_to_move_key() const { return red_to_move_key_; }
+  // The key of a pending jump from `s`; a square off the board stops the program.
+  [[nodiscard]] std::uint64_t jump_key(Square s) const {
+    const std::uint64_t index = board_index(s.x, s.y);
+    check_index(index, kJumpKeys);
+    return jump_keys_[index];
+  }
 
  private:
   template <class Next>
   static ZobristHashing draw(Next next);
 
-  // keys[8 * s + c] ^ keys[8 * s]: what a cell's code c turning into an empty cell, or back,
-  // does to the hash. Derived from `keys` when they are drawn.
+  std::array<std::uint64_t, kBoardKeys> keys_{};
+  std::uint64_t red_to_move_key_ = 0;
+  std::array<std::uint64_t, kJumpKeys> jump_keys_{};
+  // keys_[8 * s + c] ^ keys_[8 * s]: what a cell's code c turning into an empty cell, or back,
+  // does to the hash. Derived from `keys_` when they are drawn.
   std::array<std::uint64_t, kBoardKeys> emptied_keys_{};
 };
 
