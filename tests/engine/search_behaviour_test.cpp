@@ -70,6 +70,19 @@ int index_in(const MoveList& moves, const Move& move) {
 // ---------------------------------------------------------------------------------------------
 // Iterative deepening at the root.
 
+// Black men only: Red, to move in every root child, cannot move, so each child scores Black's
+// material, 3, unless a seeded entry answers for it. Root moves in generation order:
+//   m0 (1,0)-(2,1), m1 (1,0)-(0,1), m2 (5,0)-(6,1), m3 (5,0)-(4,1), m4 (7,2)-(6,3).
+constexpr const char* kBlackMenAlone = R"(
+  . b . . . b . .
+  . . . . . . . .
+  . . . . . . . b
+  . . . . . . . .
+  . . . . . . . .
+  . . . . . . . .
+  . . . . . . . .
+  . . . . . . . .)";
+
 // Two men a side, far apart: every root child has replies, and since men only move forwards no
 // root child can recur inside another one's tree, so each root child's slot ends up holding the
 // result of its own search in the last iteration.
@@ -84,43 +97,41 @@ constexpr const char* kQuietMen = R"(
   . . . . . . . .)";
 
 TEST(IterativeDeepening, IterationsGoFiveSevenNine) {
-  const CheckersGame game = from_picture(kQuietMen, Color::Black);
-  const MoveList moves = game.get_legal_moves();
-  // Odd limits land on an iteration depth whatever the first depth and the step: a schedule that
-  // starts elsewhere or steps by another amount finishes on a different depth for one of them.
-  for (const std::uint64_t limit : {5U, 7U, 9U}) {
-    SCOPED_TRACE(limit);
-    CheckersBot bot = small_bot();
-    std::vector<std::size_t> slots;
-    for (const Move& m : moves) slots.push_back(bot.table.slot_of(key_of(bot, after(game, m))));
-    std::sort(slots.begin(), slots.end());
-    ASSERT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end())
-        << "the root children must not share a slot";
-
-    bot.search_root(game, true, {kNever, limit});
-    EXPECT_EQ(bot.stats.completed_depth, limit);
-    for (const Move& m : moves) {
-      const CheckersGame child = after(game, m);
-      const TableEntry& e = entry_of(bot, child);
-      EXPECT_EQ(e.hash, key_of(bot, child));
-      EXPECT_EQ(std::uint64_t{e.depth}, limit)
-          << "each root child is searched to the iteration depth";
+  struct Case {
+    std::uint64_t limit;
+    std::uint64_t iterations;  // 5; 5, 7; 5, 7, 9
+  };
+  for (const Case c : {Case{5, 1}, Case{7, 2}, Case{9, 3}}) {
+    SCOPED_TRACE(c.limit);
+    {
+      // Every root child is one node that cannot move, so each iteration costs one node a move.
+      const CheckersGame game = from_picture(kBlackMenAlone, Color::Black);
+      CheckersBot bot = small_bot();
+      bot.search_root(game, true, {kNever, c.limit});
+      EXPECT_EQ(bot.stats.completed_depth, c.limit);
+      EXPECT_EQ(bot.stats.nodes, 5 * c.iterations);
+    }
+    {
+      // The depth each iteration searched, as the root children's entries record it.
+      const CheckersGame game = from_picture(kQuietMen, Color::Black);
+      const MoveList moves = game.get_legal_moves();
+      CheckersBot bot = small_bot();
+      std::vector<std::size_t> slots;
+      for (const Move& m : moves) slots.push_back(bot.table.slot_of(key_of(bot, after(game, m))));
+      std::sort(slots.begin(), slots.end());
+      ASSERT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end())
+          << "the root children must not share a slot";
+      bot.search_root(game, true, {kNever, c.limit});
+      EXPECT_EQ(bot.stats.completed_depth, c.limit);
+      for (const Move& m : moves) {
+        const CheckersGame child = after(game, m);
+        const TableEntry& e = entry_of(bot, child);
+        EXPECT_EQ(e.hash, key_of(bot, child));
+        EXPECT_EQ(std::uint64_t{e.depth}, c.limit) << "each root child is searched that deep";
+      }
     }
   }
 }
-
-// Black men only: Red, to move in every root child, cannot move, so each child scores Black's
-// material, 3, unless a seeded entry answers for it. Root moves in generation order:
-//   m0 (1,0)-(2,1), m1 (1,0)-(0,1), m2 (5,0)-(6,1), m3 (5,0)-(4,1), m4 (7,2)-(6,3).
-constexpr const char* kBlackMenAlone = R"(
-  . b . . . b . .
-  . . . . . . . .
-  . . . . . . . b
-  . . . . . . . .
-  . . . . . . . .
-  . . . . . . . .
-  . . . . . . . .
-  . . . . . . . .)";
 
 // The same with Red's men alone, Red to move; each child scores -3. Root moves:
 //   m0 (0,5)-(1,4), m1 (2,7)-(1,6), m2 (2,7)-(3,6), m3 (6,7)-(5,6), m4 (6,7)-(7,6).
@@ -375,8 +386,8 @@ TEST(TableUse, ADepthZeroNodeReturnsAUsableStoredScore) {
     CheckersBot bot = small_bot();
     const CheckersGame seeded = c.child ? after(game, game.get_legal_moves()[*c.child]) : game;
     if (c.other_position) {
-      // Same slot, different hash.
       const std::uint64_t other = key_of(bot, seeded) ^ bot.table.size();
+      ASSERT_EQ(bot.table.slot_of(other), bot.table.slot_of(key_of(bot, seeded)));
       bot.table.store(bot.table.slot_of(other), other, c.score, c.depth, 255, c.bound);
     } else {
       seed(bot, seeded, c.score, c.depth, c.bound);
@@ -431,6 +442,7 @@ TEST(TableUse, TheRememberedIndexRotatesTheMovesBeforeIt) {
     const std::uint64_t key = key_of(bot, game);
     if (c.hint) {
       const std::uint64_t hash = c.other_position ? key ^ bot.table.size() : key;
+      ASSERT_EQ(bot.table.slot_of(hash), bot.table.slot_of(key));
       bot.table.store(bot.table.slot_of(hash), hash, c.score, c.depth, *c.hint, c.bound);
     }
     EXPECT_EQ(bot.minimax(game, 1, kMinusInfinity, kPlusInfinity, true, kNever), 7);
