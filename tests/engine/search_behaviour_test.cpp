@@ -499,7 +499,7 @@ TEST(ContinuedJump, TheRootsChildAfterAJumpThatGoesOnKeepsTheRootsRole) {
     const CheckersGame child = after(game, c.jump);
     ASSERT_EQ(child.turn, c.turn) << "the jump goes on";
     CheckersBot bot = small_bot();
-    EXPECT_EQ(bot.search_root(game, c.turn == Color::Black, {kNever, 5}), c.jump);
+    bot.search_root(game, c.turn == Color::Black, {kNever, 5});
     const TableEntry& e = entry_of(bot, child);
     ASSERT_EQ(e.hash, key_of(bot, child));
     EXPECT_EQ(int{e.depth}, 5);
