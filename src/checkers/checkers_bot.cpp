@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "checkers/checkers_bot/deadline.hpp"
@@ -15,6 +16,15 @@ namespace {
 // A continued jump keeps the side to move, so the child keeps the parent's role.
 bool child_maximizes(const CheckersGame& parent, const CheckersGame& child, bool maximizing) {
   return child.turn == parent.turn ? maximizing : !maximizing;
+}
+
+// What crowning by `move` adds to the evaluation: a man becomes a king worth 3.
+std::int32_t crowning_gain(const Board& board, PackedMove move) {
+  if (!move.promotes) return 0;
+  const Bitboard men = ~board.kings;
+  if (((board.black & men) >> move.from) & 1U) return 2;
+  if (((board.red & men) >> move.from) & 1U) return -2;
+  return 0;
 }
 
 Clock::time_point deadline_after(Clock::time_point start, TimeBudget budget) {
@@ -31,80 +41,174 @@ class CheckersBot::Search {
  public:
   Search(CheckersBot& bot, Clock::time_point deadline) : bot_(bot), deadline_(deadline) {}
 
+  // The one deadline test of the search, at the root as in every node: at or past the deadline.
   bool out_of_time() { return deadline_.passed(); }
   [[nodiscard]] std::uint64_t nodes() const { return nodes_; }
+  [[nodiscard]] std::uint64_t deepest_ply() const { return deepest_ply_; }
 
+  // A node `ply` levels below the root, searched `depth` plies deep.
   std::int32_t node(const CheckersGame& game, std::uint64_t key, std::uint64_t depth,
-                    std::int32_t alpha, std::int32_t beta, bool maximizing) {
+                    std::int32_t alpha, std::int32_t beta, bool maximizing, std::uint64_t ply) {
+    if (depth == 1) return frontier(game, key, alpha, beta, maximizing, ply);
+    if (depth == 0) return leaf(game, key, alpha, beta, ply);
     ++nodes_;
-    const std::int32_t received_alpha = alpha;
-    TranspositionTable& table = bot_.table;
-    const ProbeResult probe = table.probe(key, depth, alpha, beta);
-    if (probe.score) return *probe.score;
-    alpha = probe.alpha;
-    beta = probe.beta;
-    // A leaf needs no move list: its value is the evaluation either way.
-    if (depth == 0) return evaluate(game);
+    deepest_ply_ = std::max(deepest_ply_, ply);
+    // The moves and the children's keys come before the probe's answer is looked at: the work
+    // overlaps the slot's load, and every child's slot starts loading early.
     PackedMoveList moves;
     game.get_legal_moves(moves);
+    std::uint64_t keys[kMaxMoves];
+    key_children(game, key, moves, keys);
+    const ProbeResult probe = bot_.table.probe(key, depth, alpha, beta);
+    if (probe.score) return *probe.score;
     if (moves.empty()) return evaluate(game);
-    if (probe.hint && *probe.hint != 0 && *probe.hint <= moves.size()) {
-      rotate_first(moves, *probe.hint);
-    }
+    reorder(probe, moves, std::span(keys, moves.size()));
 
-    // The children are made before any is searched, so that every child's slot can start
-    // loading now and its probe finds it in the cache. Twelve pieces a side have at most 48 moves.
-    check(moves.size() <= kMaxMoves, "a side has more pieces than a game can have");
-    union Children {
-      Children() {}  // left unset: each child is copied in below
-      CheckersGame games[kMaxMoves];
-    } children;
-    std::uint64_t child_keys[kMaxMoves];
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-      CheckersGame& child = *std::construct_at(&children.games[i], game);
-      child.make_move(moves[i]);
-      child_keys[i] = bot_.zobrist.hash_after(game, key, child, moves[i]);
-      table.prefetch(child_keys[i]);
-    }
-
-    std::int32_t best = maximizing ? kMinusInfinity : kPlusInfinity;
-    std::uint64_t best_index = 255;
+    Window window(probe.alpha, probe.beta, maximizing);
     for (std::size_t i = 0; i < moves.size(); ++i) {
       check_index(i, moves.size());
-      const CheckersGame& child = children.games[i];
-      const std::int32_t score = node(child, child_keys[i], depth - 1, alpha, beta,
-                                      child_maximizes(game, child, maximizing));
+      // Each child is made only when its turn comes: a node cut off early does not pay for the
+      // others.
+      CheckersGame child = game;
+      child.make_move(moves[i]);
+      const std::int32_t score = node(child, keys[i], depth - 1, window.alpha, window.beta,
+                                      child_maximizes(game, child, maximizing), ply + 1);
       if (out_of_time()) return 0;
+      if (window.take(score, i)) break;
+    }
+    return store(probe.slot, key, depth, alpha, window);
+  }
+
+ private:
+  // The best of a node's children so far, with the window narrowed by each score.
+  struct Window {
+    std::int32_t alpha;
+    std::int32_t beta;
+    bool maximizing;
+    std::int32_t best;
+    std::uint64_t best_index = 255;
+
+    Window(std::int32_t a, std::int32_t b, bool max)
+        : alpha(a), beta(b), maximizing(max), best(max ? kMinusInfinity : kPlusInfinity) {}
+
+    // Takes the score of the child at `index`; true on a cut-off.
+    bool take(std::int32_t score, std::uint64_t index) {
       if (maximizing) {
         if (score > best) {
           best = score;
-          best_index = i;
+          best_index = index;
         }
         alpha = std::max(alpha, best);
       } else {
         if (score < best) {
           best = score;
-          best_index = i;
+          best_index = index;
         }
         beta = std::min(beta, best);
       }
-      if (beta <= alpha) break;
+      return beta <= alpha;
     }
+  };
 
-    Bound bound = Bound::Exact;
-    if (best <= received_alpha) {
-      bound = Bound::UpperBound;
-    } else if (best >= beta) {
-      bound = Bound::LowerBound;
+  // A node of depth 1, whose children are leaves searched in place: a leaf only probes its slot
+  // and is evaluated, so every leaf's slot is asked for at once and the loads overlap.
+  [[gnu::noinline]] std::int32_t frontier(const CheckersGame& game, std::uint64_t key,
+                                          std::int32_t alpha, std::int32_t beta, bool maximizing,
+                                          std::uint64_t ply) {
+    ++nodes_;
+    PackedMoveList moves;
+    game.get_legal_moves(moves);
+    std::uint64_t keys[kMaxMoves];
+    std::int32_t values[kMaxMoves];
+    const std::size_t n = moves.size();
+    check(n <= kMaxMoves, "a side has more pieces than a game can have");
+    // A step changes the material only by crowning, so its leaf needs no board of its own.
+    const std::int32_t here = evaluate(game);
+    for (std::size_t i = 0; i < n; ++i) {
+      const PackedMove move = moves[i];
+      if (move.is_capture) {
+        CheckersGame child = game;
+        child.make_move(move);
+        keys[i] = bot_.zobrist.hash_after(game, key, child, move);
+        values[i] = evaluate(child);
+      } else {
+        keys[i] = bot_.zobrist.hash_after_step(game, key, move);
+        values[i] = here + crowning_gain(game.board, move);
+      }
+      bot_.table.prefetch(keys[i]);
     }
-    table.store(probe.slot, key, best, depth, best_index, bound);
-    return best;
+    const ProbeResult probe = bot_.table.probe(key, 1, alpha, beta);
+    if (probe.score) return *probe.score;
+    if (n == 0) return here;
+    reorder(probe, std::span(keys, n), std::span(values, n));
+
+    deepest_ply_ = std::max(deepest_ply_, ply + 1);
+    Window window(probe.alpha, probe.beta, maximizing);
+    for (std::size_t i = 0; i < n; ++i) {
+      check_index(i, n);
+      ++nodes_;
+      const ProbeResult leaf = bot_.table.probe(keys[i], 0, window.alpha, window.beta);
+      const std::int32_t score = leaf.score ? *leaf.score : values[i];
+      if (out_of_time()) return 0;
+      if (window.take(score, i)) break;
+    }
+    return store(probe.slot, key, 1, alpha, window);
   }
 
- private:
+  // A node of depth 0 on its own, as minimax is asked for one.
+  std::int32_t leaf(const CheckersGame& game, std::uint64_t key, std::int32_t alpha,
+                    std::int32_t beta, std::uint64_t ply) {
+    ++nodes_;
+    deepest_ply_ = std::max(deepest_ply_, ply);
+    const ProbeResult probe = bot_.table.probe(key, 0, alpha, beta);
+    return probe.score ? *probe.score : evaluate(game);
+  }
+
+  // Every child's key, its slot asked for at once.
+  void key_children(const CheckersGame& game, std::uint64_t key, const PackedMoveList& moves,
+                    std::uint64_t* keys) const {
+    check(moves.size() <= kMaxMoves, "a side has more pieces than a game can have");
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      const PackedMove move = moves[i];
+      if (move.is_capture) {
+        // Whether the piece jumps on, and so the key, needs the board after the capture.
+        CheckersGame child = game;
+        child.make_move(move);
+        keys[i] = bot_.zobrist.hash_after(game, key, child, move);
+      } else {
+        keys[i] = bot_.zobrist.hash_after_step(game, key, move);
+      }
+      bot_.table.prefetch(keys[i]);
+    }
+  }
+
+  // The remembered best-move index b, when there is one and 1 <= b <= the number of moves,
+  // rotates the first b children one place towards the end; the lists move together.
+  template <class First, class Second>
+  static void reorder(const ProbeResult& probe, First&& first, Second&& second) {
+    if (!probe.hint || *probe.hint == 0 || *probe.hint > first.size()) return;
+    rotate_first(first, *probe.hint);
+    rotate_first(second, *probe.hint);
+  }
+
+  // Classifies a fully searched node's result against the alpha it received and the working
+  // beta, and offers it to the table.
+  std::int32_t store(std::size_t slot, std::uint64_t key, std::uint64_t depth,
+                     std::int32_t received_alpha, const Window& window) {
+    Bound bound = Bound::Exact;
+    if (window.best <= received_alpha) {
+      bound = Bound::UpperBound;
+    } else if (window.best >= window.beta) {
+      bound = Bound::LowerBound;
+    }
+    bot_.table.store(slot, key, window.best, depth, window.best_index, bound);
+    return window.best;
+  }
+
   CheckersBot& bot_;
   Deadline deadline_;
   std::uint64_t nodes_ = 0;
+  std::uint64_t deepest_ply_ = 0;
 };
 
 CheckersBot::CheckersBot(TranspositionTable table, ZobristHashing zobrist)
@@ -124,7 +228,6 @@ Move CheckersBot::search_root(const CheckersGame& game, bool maximizing,
   if (moves.empty()) return Move{};
 
   Search search(*this, limits.deadline);
-  const auto past_deadline = [&] { return Clock::now() > limits.deadline; };
   const std::uint64_t root_key = zobrist.hash_position(game);
   PackedMove answer = moves[0];
   std::int32_t best = maximizing ? kMinusInfinity : kPlusInfinity;
@@ -136,8 +239,8 @@ Move CheckersBot::search_root(const CheckersGame& game, bool maximizing,
       child.make_move(moves[i]);
       const std::uint64_t child_key = zobrist.hash_after(game, root_key, child, moves[i]);
       const std::int32_t score = search.node(child, child_key, depth, kMinusInfinity, kPlusInfinity,
-                                             child_maximizes(game, child, maximizing));
-      if (past_deadline()) {
+                                             child_maximizes(game, child, maximizing), 1);
+      if (search.out_of_time()) {
         interrupted = true;
         break;
       }
@@ -148,7 +251,8 @@ Move CheckersBot::search_root(const CheckersGame& game, bool maximizing,
       }
     }
     stats.nodes = search.nodes();
-    if (interrupted || past_deadline()) break;
+    stats.deepest_ply = search.deepest_ply();
+    if (interrupted || search.out_of_time()) break;
     stats.completed_depth = depth;
     if (depth >= limits.max_depth) break;
     if (best_index >= 1) rotate_first(moves, best_index);
@@ -160,8 +264,9 @@ std::int32_t CheckersBot::minimax(const CheckersGame& game, std::uint64_t depth,
                                   std::int32_t beta, bool maximizing, Clock::time_point deadline) {
   Search search(*this, deadline);
   const std::int32_t score =
-      search.node(game, zobrist.hash_position(game), depth, alpha, beta, maximizing);
+      search.node(game, zobrist.hash_position(game), depth, alpha, beta, maximizing, 0);
   stats.nodes = search.nodes();
+  stats.deepest_ply = search.deepest_ply();
   return score;
 }
 

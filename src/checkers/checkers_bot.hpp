@@ -30,6 +30,7 @@ struct SearchLimits {
 struct SearchStats {
   std::uint64_t nodes = 0;            // minimax calls
   std::uint64_t completed_depth = 0;  // the deepest iteration that finished, 0 if none
+  std::uint64_t deepest_ply = 0;      // the most nested minimax calls below the root
 };
 
 class CheckersBot {

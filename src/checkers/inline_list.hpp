@@ -48,7 +48,7 @@ class InlineList {
       } else {
         heap_.reset();
         capacity_ = N;
-        std::copy_n(other.inline_, other.size_, inline_);
+        std::copy_n(other.inline_.items, other.size_, inline_.items);
       }
       size_ = other.size_;
       other.size_ = 0;
@@ -84,8 +84,8 @@ class InlineList {
   [[nodiscard]] std::size_t capacity() const { return capacity_; }
   [[nodiscard]] bool on_heap() const { return heap_ != nullptr; }
 
-  T* data() { return heap_ ? heap_.get() : inline_; }
-  [[nodiscard]] const T* data() const { return heap_ ? heap_.get() : inline_; }
+  T* data() { return heap_ ? heap_.get() : inline_.items; }
+  [[nodiscard]] const T* data() const { return heap_ ? heap_.get() : inline_.items; }
 
   T& operator[](std::size_t i) { return data()[i]; }
   const T& operator[](std::size_t i) const { return data()[i]; }
@@ -117,7 +117,11 @@ class InlineList {
   std::size_t size_ = 0;
   std::size_t capacity_ = N;
   std::unique_ptr<T[]> heap_;
-  T inline_[N];
+  // Left unset: only the first size_ elements are ever read, and a list is made at every node.
+  union Storage {
+    Storage() {}  // NOLINT(modernize-use-equals-default): = default would initialise the items
+    T items[N];
+  } inline_;
 };
 
 }  // namespace checkers

@@ -67,8 +67,9 @@ TEST(Zobrist, SeededKeysRepeatAndEntropyKeysDiffer) {
   EXPECT_NE(a.jump_key({1, 0}), b.jump_key({1, 0}));
 }
 
-// The search derives each child's key from its parent's; it must equal the key made from scratch
-// for every kind of move: steps, captures, crowning, continued jumps and the jump's end.
+// The search derives each child's key from its parent's, for a step without making the child; it
+// must equal the key made from scratch for every kind of move: steps, captures, crowning,
+// continued jumps and the jump's end.
 TEST(Zobrist, IncrementalKeyMatchesTheFullKeyAlongRandomGames) {
   std::mt19937_64 random(2026);
   std::uint64_t checked = 0;
@@ -82,6 +83,10 @@ TEST(Zobrist, IncrementalKeyMatchesTheFullKeyAlongRandomGames) {
       const PackedMove move = moves[random() % moves.size()];
       CheckersGame child = game;
       child.make_move(move);
+      if (!move.is_capture) {
+        ASSERT_EQ(kKeys.hash_after_step(game, key, move), kKeys.hash_position(child))
+            << "game " << g << " ply " << ply;
+      }
       key = kKeys.hash_after(game, key, child, move);
       ASSERT_EQ(key, kKeys.hash_position(child)) << "game " << g << " ply " << ply;
       game = child;

@@ -3,7 +3,6 @@
 #include <limits>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
 #define CHECKERS_CYCLE_COUNTER 1
 #endif
 
@@ -18,14 +17,6 @@ constexpr double kFixedMarginNs = 1'000'000;
 constexpr auto kCalibration = std::chrono::milliseconds(2);
 
 }  // namespace
-
-std::uint64_t Deadline::read_counter() {
-#if defined(CHECKERS_CYCLE_COUNTER)
-  return __rdtsc();
-#else
-  return 0;
-#endif
-}
 
 double Deadline::counter_ticks_per_ns() {
 #if defined(CHECKERS_CYCLE_COUNTER)

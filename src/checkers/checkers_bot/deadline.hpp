@@ -6,6 +6,10 @@
 #include <chrono>
 #include <cstdint>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
 namespace checkers {
 
 using Clock = std::chrono::steady_clock;
@@ -33,7 +37,13 @@ class Deadline {
  private:
   static constexpr std::uint32_t kClockEvery = 4095;
 
-  static std::uint64_t read_counter();
+  static std::uint64_t read_counter() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return 0;
+#endif
+  }
 
   Clock::time_point at_;
   std::uint64_t near_counter_ = 0;  // a counter value safely before `at_`

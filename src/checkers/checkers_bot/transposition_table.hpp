@@ -55,6 +55,18 @@ class ZobristHashing {
     return key;
   }
 
+  // The key after the step `move` (not a capture) from `parent`, without making the child: the
+  // piece moves, crowned when the move says so, and the turn passes.
+  [[nodiscard]] std::uint64_t hash_after_step(const CheckersGame& parent, std::uint64_t parent_key,
+                                              PackedMove move) const {
+    const unsigned code = code_at(parent.board, move.from);
+    const unsigned landed = code | (move.promotes && code != 0 ? 2U : 0U);
+    std::uint64_t key = parent_key ^ emptied_keys_[8U * move.from + code] ^
+                        emptied_keys_[8U * move.to + landed] ^ red_to_move_key_;
+    if (parent.continue_jump_from) key ^= jump_key(*parent.continue_jump_from);
+    return key;
+  }
+
   // The keys are read-only: the incremental hash depends on a table derived from them.
   [[nodiscard]] const std::array<std::uint64_t, kBoardKeys>& keys() const { return keys_; }
   [[nodiscard]] std::uint64_t red_to_move_key() const { return red_to_move_key_; }
