@@ -18,13 +18,22 @@ bool child_maximizes(const CheckersGame& parent, const CheckersGame& child, bool
   return child.turn == parent.turn ? maximizing : !maximizing;
 }
 
-// What crowning by `move` adds to the evaluation: a man becomes a king worth 3.
-std::int32_t crowning_gain(const Board& board, PackedMove move) {
-  if (!move.promotes) return 0;
-  const Bitboard men = ~board.kings;
-  if (((board.black & men) >> move.from) & 1U) return 2;
-  if (((board.red & men) >> move.from) & 1U) return -2;
+// The evaluation's term for the piece on `square`: men 1, kings 3, positive for Black.
+std::int32_t piece_value(const Board& board, unsigned square) {
+  const std::int32_t value = ((board.kings >> square) & 1U) != 0 ? 3 : 1;
+  if (((board.black >> square) & 1U) != 0) return value;
+  if (((board.red >> square) & 1U) != 0) return -value;
   return 0;
+}
+
+// What `move` does to the evaluation: a man crowned becomes worth 3, a captured piece goes.
+std::int32_t material_change(const Board& board, PackedMove move) {
+  std::int32_t change = 0;
+  if (move.promotes && ((board.kings >> move.from) & 1U) == 0) {
+    change = 2 * piece_value(board, move.from);
+  }
+  if (move.is_capture) change -= piece_value(board, middle_of(move.from, move.to));
+  return change;
 }
 
 Clock::time_point deadline_after(Clock::time_point start, TimeBudget budget) {
@@ -46,11 +55,13 @@ class CheckersBot::Search {
   [[nodiscard]] std::uint64_t nodes() const { return nodes_; }
   [[nodiscard]] std::uint64_t deepest_ply() const { return deepest_ply_; }
 
-  // A node `ply` levels below the root, searched `depth` plies deep.
-  std::int32_t node(const CheckersGame& game, std::uint64_t key, std::uint64_t depth,
-                    std::int32_t alpha, std::int32_t beta, bool maximizing, std::uint64_t ply) {
-    if (depth == 1) return frontier(game, key, alpha, beta, maximizing, ply);
-    if (depth == 0) return leaf(game, key, alpha, beta, ply);
+  // A node `ply` levels below the root, searched `depth` plies deep; `material` is the game's
+  // evaluation, carried down from the root so that no node needs to count pieces.
+  std::int32_t node(const CheckersGame& game, std::uint64_t key, std::int32_t material,
+                    std::uint64_t depth, std::int32_t alpha, std::int32_t beta, bool maximizing,
+                    std::uint64_t ply) {
+    if (depth == 1) return frontier(game, key, material, alpha, beta, maximizing, ply);
+    if (depth == 0) return leaf(key, material, alpha, beta, ply);
     ++nodes_;
     deepest_ply_ = std::max(deepest_ply_, ply);
     // The moves and the children's keys come before the probe's answer is looked at: the work
@@ -61,7 +72,7 @@ class CheckersBot::Search {
     key_children(game, key, moves, keys);
     const ProbeResult probe = bot_.table.probe(key, depth, alpha, beta);
     if (probe.score) return *probe.score;
-    if (moves.empty()) return evaluate(game);
+    if (moves.empty()) return material;
     reorder(probe, moves, std::span(keys, moves.size()));
 
     Window window(probe.alpha, probe.beta, maximizing);
@@ -71,8 +82,9 @@ class CheckersBot::Search {
       // others.
       CheckersGame child = game;
       child.make_move(moves[i]);
-      const std::int32_t score = node(child, keys[i], depth - 1, window.alpha, window.beta,
-                                      child_maximizes(game, child, maximizing), ply + 1);
+      const std::int32_t score =
+          node(child, keys[i], material + material_change(game.board, moves[i]), depth - 1,
+               window.alpha, window.beta, child_maximizes(game, child, maximizing), ply + 1);
       if (out_of_time()) return 0;
       if (window.take(score, i)) break;
     }
@@ -113,8 +125,8 @@ class CheckersBot::Search {
   // A node of depth 1, whose children are leaves searched in place: a leaf only probes its slot
   // and is evaluated, so every leaf's slot is asked for at once and the loads overlap.
   [[gnu::noinline]] std::int32_t frontier(const CheckersGame& game, std::uint64_t key,
-                                          std::int32_t alpha, std::int32_t beta, bool maximizing,
-                                          std::uint64_t ply) {
+                                          std::int32_t material, std::int32_t alpha,
+                                          std::int32_t beta, bool maximizing, std::uint64_t ply) {
     ++nodes_;
     PackedMoveList moves;
     game.get_legal_moves(moves);
@@ -122,24 +134,12 @@ class CheckersBot::Search {
     std::int32_t values[kMaxMoves];
     const std::size_t n = moves.size();
     check(n <= kMaxMoves, "a side has more pieces than a game can have");
-    // A step changes the material only by crowning, so its leaf needs no board of its own.
-    const std::int32_t here = evaluate(game);
-    for (std::size_t i = 0; i < n; ++i) {
-      const PackedMove move = moves[i];
-      if (move.is_capture) {
-        CheckersGame child = game;
-        child.make_move(move);
-        keys[i] = bot_.zobrist.hash_after(game, key, child, move);
-        values[i] = evaluate(child);
-      } else {
-        keys[i] = bot_.zobrist.hash_after_step(game, key, move);
-        values[i] = here + crowning_gain(game.board, move);
-      }
-      bot_.table.prefetch(keys[i]);
-    }
+    key_children(game, key, moves, keys);
+    for (std::size_t i = 0; i < n; ++i)
+      values[i] = material + material_change(game.board, moves[i]);
     const ProbeResult probe = bot_.table.probe(key, 1, alpha, beta);
     if (probe.score) return *probe.score;
-    if (n == 0) return here;
+    if (n == 0) return material;
     reorder(probe, std::span(keys, n), std::span(values, n));
 
     deepest_ply_ = std::max(deepest_ply_, ply + 1);
@@ -156,12 +156,12 @@ class CheckersBot::Search {
   }
 
   // A node of depth 0 on its own, as minimax is asked for one.
-  std::int32_t leaf(const CheckersGame& game, std::uint64_t key, std::int32_t alpha,
-                    std::int32_t beta, std::uint64_t ply) {
+  std::int32_t leaf(std::uint64_t key, std::int32_t material, std::int32_t alpha, std::int32_t beta,
+                    std::uint64_t ply) {
     ++nodes_;
     deepest_ply_ = std::max(deepest_ply_, ply);
     const ProbeResult probe = bot_.table.probe(key, 0, alpha, beta);
-    return probe.score ? *probe.score : evaluate(game);
+    return probe.score ? *probe.score : material;
   }
 
   // Every child's key, its slot asked for at once.
@@ -238,8 +238,9 @@ Move CheckersBot::search_root(const CheckersGame& game, bool maximizing,
       CheckersGame child = game;
       child.make_move(moves[i]);
       const std::uint64_t child_key = zobrist.hash_after(game, root_key, child, moves[i]);
-      const std::int32_t score = search.node(child, child_key, depth, kMinusInfinity, kPlusInfinity,
-                                             child_maximizes(game, child, maximizing), 1);
+      const std::int32_t score =
+          search.node(child, child_key, evaluate(child), depth, kMinusInfinity, kPlusInfinity,
+                      child_maximizes(game, child, maximizing), 1);
       if (search.out_of_time()) {
         interrupted = true;
         break;
@@ -263,8 +264,8 @@ Move CheckersBot::search_root(const CheckersGame& game, bool maximizing,
 std::int32_t CheckersBot::minimax(const CheckersGame& game, std::uint64_t depth, std::int32_t alpha,
                                   std::int32_t beta, bool maximizing, Clock::time_point deadline) {
   Search search(*this, deadline);
-  const std::int32_t score =
-      search.node(game, zobrist.hash_position(game), depth, alpha, beta, maximizing, 0);
+  const std::int32_t score = search.node(game, zobrist.hash_position(game), evaluate(game), depth,
+                                         alpha, beta, maximizing, 0);
   stats.nodes = search.nodes();
   stats.deepest_ply = search.deepest_ply();
   return score;
@@ -272,7 +273,7 @@ std::int32_t CheckersBot::minimax(const CheckersGame& game, std::uint64_t depth,
 
 std::int32_t CheckersBot::evaluate(const CheckersGame& game) {
   const Board& b = game.board;
-  const auto count = [](Bitboard bits) { return static_cast<std::int32_t>(std::popcount(bits)); };
+  const auto count = [](Bitboard bits) { return static_cast<std::int32_t>(count_bits(bits)); };
   return count(b.black & ~b.kings) + 3 * count(b.black & b.kings) - count(b.red & ~b.kings) -
          3 * count(b.red & b.kings);
 }

@@ -117,7 +117,7 @@ void emit_all(List& out, const std::array<Bitboard, 4>& per_direction, int reach
   // Room for four moves a piece, so that every direction's record can be written without a
   // branch and kept only when the piece moves that way. Twelve pieces fit the inline storage.
   const std::size_t start = out.size();
-  T* slots = out.append(4 * static_cast<std::size_t>(std::popcount(sources)));
+  T* slots = out.append(4 * static_cast<std::size_t>(count_bits(sources)));
   std::size_t written = 0;
   while (sources != 0) {
     const auto from = static_cast<unsigned>(std::countr_zero(sources));
@@ -186,10 +186,9 @@ std::size_t write_index(std::uint64_t x, std::uint64_t y) {
   return index;
 }
 
-// Moves bit `from` of `bits` to bit `to`, clearing both first.
-constexpr Bitboard carry(Bitboard bits, unsigned from, unsigned to) {
-  const Bitboard moved = ((bits >> from) & 1U) << to;
-  return (bits & ~(Bitboard{1} << from | Bitboard{1} << to)) | moved;
+// Moves the bit of `from` (a one-bit mask) in `bits` to `to`, clearing both first.
+constexpr Bitboard carry(Bitboard bits, Bitboard from, Bitboard to) {
+  return (bits & ~(from | to)) | ((bits & from) != 0 ? to : 0);
 }
 
 // Applying a move on board indices below 64: the source's content, emptied, goes to the
@@ -198,11 +197,13 @@ constexpr Bitboard carry(Bitboard bits, unsigned from, unsigned to) {
 void apply(CheckersGame& game, unsigned from, unsigned to, unsigned middle, bool capture,
            bool promotes) {
   Board& b = game.board;
-  const bool piece = ((b.occupied() >> from) & 1U) != 0;
-  b.black = carry(b.black, from, to);
-  b.red = carry(b.red, from, to);
-  b.kings = carry(b.kings, from, to);
-  if (piece && promotes) b.kings |= Bitboard{1} << to;
+  const Bitboard from_bit = Bitboard{1} << from;
+  const Bitboard to_bit = Bitboard{1} << to;
+  const bool piece = (b.occupied() & from_bit) != 0;
+  b.black = carry(b.black, from_bit, to_bit);
+  b.red = carry(b.red, from_bit, to_bit);
+  b.kings = carry(b.kings, from_bit, to_bit);
+  if (piece && promotes) b.kings |= to_bit;
   if (capture) {
     const Bitboard keep = ~(Bitboard{1} << middle);
     b.black &= keep;

@@ -2,6 +2,7 @@
 // of one piece, the legal moves under the capture rule, and applying a move.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -78,6 +79,19 @@ struct PieceMoves {
 };
 
 using Bitboard = std::uint64_t;
+
+// The number of bits set. x86-64 processors before 2008 lack the counting instruction, and the
+// library's fallback for them is a call, so builds that may not use it count in a few steps.
+constexpr int count_bits(Bitboard b) {
+#if defined(__x86_64__) && !defined(__POPCNT__)
+  b -= (b >> 1U) & 0x5555555555555555U;
+  b = (b & 0x3333333333333333U) + ((b >> 2U) & 0x3333333333333333U);
+  b = (b + (b >> 4U)) & 0x0f0f0f0f0f0f0f0fU;
+  return static_cast<int>((b * 0x0101010101010101U) >> 56U);
+#else
+  return std::popcount(b);
+#endif
+}
 
 // The 64 cells, cell (x, y) at index x + 8 * y, stored as three bit sets: one bit per cell for
 // Black pieces, Red pieces and kings. An empty cell has none of its bits set.
