@@ -2,6 +2,7 @@
 add_executable(engine_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/transposition_table_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/zobrist_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/deadline_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/search_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/search_behaviour_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/bench_signature_test.cpp

@@ -1,10 +1,7 @@
 #include "checkers/checkers_bot/deadline.hpp"
 
+#include <cmath>
 #include <limits>
-
-#if defined(__x86_64__) || defined(__i386__)
-#define CHECKERS_CYCLE_COUNTER 1
-#endif
 
 namespace checkers {
 
@@ -15,11 +12,39 @@ namespace {
 constexpr double kRateMargin = 0.98;
 constexpr double kFixedMarginNs = 1'000'000;
 constexpr auto kCalibration = std::chrono::milliseconds(2);
+// Counters tick at most a few times per nanosecond; a faster reading is a broken one.
+constexpr double kFastestRate = 100;
+
+constexpr bool has_counter() {
+#if defined(__x86_64__) || defined(__i386__)
+  return true;
+#else
+  return false;
+#endif
+}
 
 }  // namespace
 
+double Deadline::rate_of(std::uint64_t counter_start, std::uint64_t counter_end, double ns) {
+  if (counter_end <= counter_start || !(ns > 0)) return 0;
+  const double rate = static_cast<double>(counter_end - counter_start) / ns;
+  return std::isfinite(rate) && rate <= kFastestRate ? rate : 0;
+}
+
+std::uint64_t Deadline::counter_after(std::uint64_t counter_now, double ns, double ticks_per_ns) {
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  const double ticks = ns * ticks_per_ns;
+  if (!(ticks > 0)) return counter_now;
+  const std::uint64_t room = kMax - counter_now;
+  // A double below 2^64 converts to an integer in range; the sum is saturated as well, since
+  // `room` may round up on its way to a double.
+  if (ticks >= static_cast<double>(room)) return kMax;
+  const auto add = static_cast<std::uint64_t>(ticks);
+  return add >= room ? kMax : counter_now + add;
+}
+
 double Deadline::counter_ticks_per_ns() {
-#if defined(CHECKERS_CYCLE_COUNTER)
+  if (!has_counter()) return 0;
   static const double rate = [] {
     const auto clock_start = Clock::now();
     const std::uint64_t counter_start = read_counter();
@@ -28,28 +53,27 @@ double Deadline::counter_ticks_per_ns() {
       clock_end = Clock::now();
     } while (clock_end - clock_start < kCalibration);
     const std::uint64_t counter_end = read_counter();
-    const double ns = std::chrono::duration<double, std::nano>(clock_end - clock_start).count();
-    return static_cast<double>(counter_end - counter_start) / ns;
+    return rate_of(counter_start, counter_end,
+                   std::chrono::duration<double, std::nano>(clock_end - clock_start).count());
   }();
   return rate;
-#else
-  return 0;
-#endif
 }
 
-Deadline::Deadline(Clock::time_point at) : at_(at) {
-  const double rate = counter_ticks_per_ns();
-  if (rate <= 0) return;  // no counter: every check reads the clock
+Deadline::Deadline(Clock::time_point at) : Deadline(at, counter_ticks_per_ns()) {}
+
+Deadline::Deadline(Clock::time_point at, double ticks_per_ns) : at_(at) {
+  if (!(ticks_per_ns > 0) || !std::isfinite(ticks_per_ns)) return;  // every check reads the clock
   if (at == Clock::time_point::max()) {
     near_counter_ = std::numeric_limits<std::uint64_t>::max();
     near_ = false;
     return;
   }
+  const auto now = Clock::now();
+  if (due(now, at)) return;
   const double remaining_ns =
-      std::chrono::duration<double, std::nano>(at - Clock::now()).count() * kRateMargin -
-      kFixedMarginNs;
+      std::chrono::duration<double, std::nano>(at - now).count() * kRateMargin - kFixedMarginNs;
   if (remaining_ns <= 0) return;
-  near_counter_ = read_counter() + static_cast<std::uint64_t>(remaining_ns * rate);
+  near_counter_ = counter_after(read_counter(), remaining_ns, ticks_per_ns);
   near_ = false;
 }
 

@@ -16,27 +16,44 @@ using Clock = std::chrono::steady_clock;
 
 class Deadline {
  public:
+  // The clock reads at or past the deadline: the one comparison behind every check.
+  static constexpr bool due(Clock::time_point now, Clock::time_point at) { return now >= at; }
+
+  // With the counter's rate measured once per process.
   explicit Deadline(Clock::time_point at);
+  // With a given rate in counter ticks per nanosecond; 0 (or no counter) reads the clock at every
+  // check.
+  Deadline(Clock::time_point at, double ticks_per_ns);
 
   // Whether the clock reads at or past the deadline.
   bool passed() {
     if (!near_) {
-      // The clock is still read now and then, so that a counter that misbehaves cannot hold the
-      // search past its deadline for long.
+      // The clock is still read now and then, so that a counter that misbehaves, or a rate that
+      // is far off, cannot hold the search past its deadline for long.
       if (read_counter() < near_counter_ && (++unchecked_ & kClockEvery) != 0) return false;
       near_ = true;
     }
-    if (Clock::now() >= at_) return true;
+    if (due(Clock::now(), at_)) return true;
     near_ = read_counter() >= near_counter_;
     return false;
   }
 
-  // Measures the cycle counter's rate once per process; cheap after the first call.
-  static double counter_ticks_per_ns();
-
- private:
+  // At most this many checks in a row go by without reading the clock.
   static constexpr std::uint32_t kClockEvery = 4095;
 
+  // Measures the cycle counter's rate once per process (0 when there is no usable counter);
+  // cheap after the first call.
+  static double counter_ticks_per_ns();
+
+  // The rate from one calibration: counter ticks over clock nanoseconds, or 0 when the reading is
+  // unusable (the counter stood still or stepped back, or the rate is beyond any processor's).
+  static double rate_of(std::uint64_t counter_start, std::uint64_t counter_end, double ns);
+
+  // The counter value `ns` nanoseconds after `counter_now` at `ticks_per_ns`, saturated at the
+  // largest value.
+  static std::uint64_t counter_after(std::uint64_t counter_now, double ns, double ticks_per_ns);
+
+ private:
   static std::uint64_t read_counter() {
 #if defined(__x86_64__) || defined(__i386__)
     return __rdtsc();

@@ -1,0 +1,112 @@
+#include "checkers/checkers_bot/deadline.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace checkers {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+
+TEST(Deadline, IsDueAtTheTimePointAndNotBefore) {
+  const Clock::time_point at = Clock::now();
+  EXPECT_FALSE(Deadline::due(at - nanoseconds(1), at));
+  EXPECT_TRUE(Deadline::due(at, at)) << "a reading on the deadline's own tick is past it";
+  EXPECT_TRUE(Deadline::due(at + nanoseconds(1), at));
+}
+
+// The rates a deadline may be given: the measured one, none (the clock at every check), and
+// rates far too high or too low, as a broken calibration would give.
+std::vector<double> rates() {
+  const double measured = Deadline::counter_ticks_per_ns();
+  return {measured, 0.0, measured * 1000 + 1000, measured / 1000};
+}
+
+TEST(Deadline, ADeadlineAlreadyDuePassesAtOnce) {
+  for (const double rate : rates()) {
+    SCOPED_TRACE(rate);
+    Deadline d(Clock::now(), rate);
+    EXPECT_TRUE(d.passed());
+    Deadline long_gone(Clock::now() - std::chrono::seconds(1), rate);
+    EXPECT_TRUE(long_gone.passed());
+  }
+}
+
+// Checked in a loop as the search checks it: never true before the time point, and once the
+// clock has reached it, at most one clock-free stretch of checks still says no, whatever the
+// rate. At the search's speed that stretch is a fraction of a millisecond.
+TEST(Deadline, PassesAtTheTimePointWhateverTheRate) {
+  for (const double rate : rates()) {
+    SCOPED_TRACE(rate);
+    const Clock::time_point at = Clock::now() + milliseconds(3);
+    Deadline d(at, rate);
+    std::uint64_t late = 0;
+    for (;;) {
+      const Clock::time_point before = Clock::now();
+      const bool passed = d.passed();
+      const Clock::time_point after = Clock::now();
+      if (passed) {
+        EXPECT_GE(after, at) << "passed before the deadline";
+        break;
+      }
+      if (before >= at) ++late;
+    }
+    EXPECT_LE(late, Deadline::kClockEvery);
+    if (rate == 0) {
+      EXPECT_EQ(late, 0U) << "without the counter every check reads the clock";
+    }
+  }
+}
+
+TEST(Deadline, CalibrationRejectsUnusableReadings) {
+  struct Case {
+    const char* name;
+    std::uint64_t start;
+    std::uint64_t end;
+    double ns;
+    double rate;
+  };
+  const Case cases[] = {
+      {"three ticks a nanosecond", 1000, 3'001'000, 1e6, 3.0},
+      {"a counter that stepped back", 5'000'000, 1000, 2e6, 0},
+      {"a counter that stood still", 7, 7, 2e6, 0},
+      {"no time went by", 0, 1000, 0, 0},
+      {"faster than any processor", 0, kMax / 2, 2e6, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(Deadline::rate_of(c.start, c.end, c.ns), c.rate) << c.name;
+  }
+}
+
+TEST(Deadline, CounterTargetsSaturateInsteadOfOverflowing) {
+  struct Case {
+    const char* name;
+    std::uint64_t now;
+    double ns;
+    double rate;
+    std::uint64_t target;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"in range", 100, 1000, 2.0, 2100},
+      {"past the top", kMax - 10, 1e9, 3.0, kMax},
+      {"far past the top", 5, 1e30, 100, kMax},
+      {"an infinite product", 5, inf, 1, kMax},
+      {"just below the top", kMax - 4096, 1024, 2.0, kMax - 2048},
+      {"nothing left", 42, 0, 3.0, 42},
+      {"a negative time", 42, -1e6, 3.0, 42},
+      {"not a number", 42, nan, 3.0, 42},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Deadline::counter_after(c.now, c.ns, c.rate), c.target) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace checkers
