@@ -47,11 +47,14 @@ int movetime_command(std::span<const std::string_view> args) {
   }
   double worst = 0;
   for (const MovetimeLine& line : run_movetime(*ms)) {
-    std::printf("%-8s best %-12s depth %3llu  nodes %11llu  nodes/s %10.0f  overshoot %.3f ms\n",
-                line.name.c_str(), describe(line.move).c_str(),
-                static_cast<unsigned long long>(line.completed_depth),
-                static_cast<unsigned long long>(line.nodes),
-                line.seconds > 0 ? line.nodes / line.seconds : 0.0, line.overshoot_ms);
+    std::printf(
+        "%-8s best %-12s depth %3llu  nodes %11llu  nodes/s %10.0f  overshoot %.3f ms  plies "
+        "%llu\n",
+        line.name.c_str(), describe(line.move).c_str(),
+        static_cast<unsigned long long>(line.completed_depth),
+        static_cast<unsigned long long>(line.nodes),
+        line.seconds > 0 ? line.nodes / line.seconds : 0.0, line.overshoot_ms,
+        static_cast<unsigned long long>(line.deepest_ply));
     worst = std::max(worst, line.overshoot_ms);
   }
   std::printf("Largest overshoot: %.3f ms\n", worst);
@@ -67,9 +70,12 @@ int selfplay_command(std::span<const std::string_view> args) {
     return 2;
   }
   const SelfplayResult r = run_selfplay(*games, *ms, kBenchSeed);
-  std::printf("Games: %llu\nPlies: %llu\nLargest overshoot: %.3f ms\nIllegal moves: %llu\n",
-              static_cast<unsigned long long>(r.games), static_cast<unsigned long long>(r.plies),
-              r.max_overshoot_ms, static_cast<unsigned long long>(r.illegal_moves));
+  std::printf(
+      "Games: %llu\nPlies: %llu\nLargest overshoot: %.3f ms\nIllegal moves: %llu\n"
+      "Deepest recursion: %llu plies\n",
+      static_cast<unsigned long long>(r.games), static_cast<unsigned long long>(r.plies),
+      r.max_overshoot_ms, static_cast<unsigned long long>(r.illegal_moves),
+      static_cast<unsigned long long>(r.deepest_ply));
   return r.illegal_moves == 0 ? 0 : 1;
 }
 

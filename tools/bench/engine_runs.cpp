@@ -66,7 +66,8 @@ std::vector<MovetimeLine> run_movetime(std::uint64_t ms) {
     const auto end = Clock::now();
     lines.push_back({std::string(p.name), move, bot.stats.completed_depth, bot.stats.nodes,
                      std::chrono::duration<double>(end - start).count(),
-                     ms_between(start + std::chrono::milliseconds(ms), end)});
+                     ms_between(start + std::chrono::milliseconds(ms), end),
+                     bot.stats.deepest_ply});
   }
   return lines;
 }
@@ -92,6 +93,7 @@ SelfplayResult run_selfplay(std::uint64_t games, std::uint64_t ms, std::uint64_t
         move = bot.get_best_move(game, game.turn == Color::Black, budget_of(ms));
         const double overshoot = ms_between(start + std::chrono::milliseconds(ms), Clock::now());
         result.max_overshoot_ms = std::max(result.max_overshoot_ms, overshoot);
+        result.deepest_ply = std::max(result.deepest_ply, bot.stats.deepest_ply);
         if (std::find(legal.begin(), legal.end(), move) == legal.end()) {
           ++result.illegal_moves;
           move = legal[0];

@@ -29,6 +29,7 @@ struct MovetimeLine {
   std::uint64_t nodes = 0;
   double seconds = 0;
   double overshoot_ms = 0;  // how long past the deadline the call returned
+  std::uint64_t deepest_ply = 0;
 };
 
 // Every bench position searched with a real deadline of `ms` milliseconds.
@@ -39,6 +40,7 @@ struct SelfplayResult {
   std::uint64_t plies = 0;
   std::uint64_t illegal_moves = 0;
   double max_overshoot_ms = 0;
+  std::uint64_t deepest_ply = 0;  // the most nested minimax calls in any search
 };
 
 // The engine plays both sides from varied openings until the side to move has no move or
