@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "checkers/checkers_bot.hpp"
 #include "checkers/checkers_bot/move_order.hpp"
@@ -237,8 +239,26 @@ TEST(Search, TheAnswerIsLegalWhateverTheTableHolds) {
   EXPECT_TRUE(is_legal(game, bot.get_best_move(game, true, milliseconds(50))));
 }
 
-// Few pieces and kings deepen very fast; the search must not run out of stack.
-TEST(Search, SparseEndgamesReturnALegalMoveAtTheRealBudget) {
+// Runs `work` on a thread whose stack is `bytes` large: the smallest main-thread stack among
+// desktop systems is 1 MiB.
+void on_stack_of(std::size_t bytes, const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+  pthread_t thread;
+  auto run = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// Few pieces and kings deepen very fast, some 200 plies and more in half a second; the search
+// must fit a 1 MiB stack.
+TEST(Search, SparseEndgamesReturnALegalMoveAtTheRealBudgetOnASmallStack) {
   const CheckersGame king_against_king = from_picture(R"(
     . . . . . . . .
     . . . . . . . .
@@ -259,16 +279,20 @@ TEST(Search, SparseEndgamesReturnALegalMoveAtTheRealBudget) {
     . . . . . . . .
     . . . . . r . .)",
                                                      Color::Black);
+  CheckersBot bot(TranspositionTable(64), ZobristHashing::register_keys());
   int run = 0;
   for (const CheckersGame& game : {king_against_king, king_against_man}) {
     for (const bool black_moves : {true, false}) {
       CheckersGame position = game;
       position.turn = black_moves ? Color::Black : Color::Red;
-      CheckersBot bot(TranspositionTable(64), ZobristHashing::register_keys());
-      const Move move = bot.get_best_move(position, black_moves, {0, 500'000'000});
+      Move move;
+      on_stack_of(std::size_t{1} << 20, [&] {
+        move = bot.get_best_move(position, black_moves, {0, 500'000'000});
+      });
       EXPECT_TRUE(is_legal(position, move));
-      RecordProperty("completed_depth_" + std::to_string(run++),
-                     static_cast<int>(bot.stats.completed_depth));
+      EXPECT_GT(bot.stats.deepest_ply, 100U) << "the endgame did not go deep";
+      RecordProperty("deepest_ply_" + std::to_string(run++),
+                     static_cast<int>(bot.stats.deepest_ply));
     }
   }
 }
