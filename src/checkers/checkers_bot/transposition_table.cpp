@@ -1,6 +1,8 @@
 #include "checkers/checkers_bot/transposition_table.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <random>
 
@@ -75,7 +77,14 @@ TranspositionTable::Entries TranspositionTable::allocate(std::uint64_t slots) {
   if (bytes >= kHugePage) madvise(memory, bytes, MADV_HUGEPAGE);
 #endif
   auto* entries = static_cast<TableEntry*>(memory);
-  std::uninitialized_fill_n(entries, slots, TableEntry{});
+  // Every slot starts as a copy of the first; copying in doubling blocks fills 64 MiB many times
+  // faster than a slot-by-slot loop.
+  std::construct_at(entries, TableEntry{});
+  for (std::uint64_t filled = 1; filled < slots;) {
+    const std::uint64_t block = std::min(filled, slots - filled);
+    std::memcpy(static_cast<void*>(entries + filled), entries, block * sizeof(TableEntry));
+    filled += block;
+  }
   return Entries(entries, Release{alignment});
 }
 
