@@ -149,9 +149,12 @@ class CheckersBot::Search {
       ++nodes_;
       const ProbeResult leaf = bot_.table.probe(keys[i], 0, window.alpha, window.beta);
       const std::int32_t score = leaf.score ? *leaf.score : values[i];
-      if (out_of_time()) return 0;
       if (window.take(score, i)) break;
     }
+    // One deadline check for all the leaves: they neither store nor take long, so a deadline that
+    // passed among them ends this node exactly as a check after each one would, with 0 and no
+    // store, only some nanoseconds later.
+    if (out_of_time()) return 0;
     return store(probe.slot, key, 1, alpha, window);
   }
 
