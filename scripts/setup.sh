@@ -3,6 +3,7 @@
 #   setup.sh play    building and playing: compiler, CMake, Ninja, SDL2, SDL2_image
 #   setup.sh test    that, and the test tools: GoogleTest, libpng, Xvfb, xdotool, validators
 #   setup.sh clang   that, and clang 16 with libc++
+#   setup.sh package building, and dpkg-shlibdeps for the .deb's dependencies
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
 # A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
 set -euo pipefail
@@ -16,12 +17,14 @@ refuse() {
 play_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev)
 test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-utils appstream)
 clang_packages=(clang-16 libc++-16-dev libc++abi-16-dev)
+package_packages=(dpkg-dev file)
 case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
   clang) packages=("${play_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}") ;;
+  package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
   *)
-    echo "usage: setup.sh play|test|clang" >&2
+    echo "usage: setup.sh play|test|clang|package" >&2
     exit 2
     ;;
 esac
