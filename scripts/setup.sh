@@ -47,8 +47,10 @@ upstream() {
   v=${v%%+*}
   echo "${v%%~*}"
 }
-installed_version() { dpkg-query -W -f='${Status} ${Version}\n' "$1" 2>/dev/null |
-  sed -n 's/^install ok installed //p'; }
+installed_version() {
+  dpkg-query -W -f='${Status} ${Version}\n' "$1" 2>/dev/null |
+    sed -n 's/^install ok installed //p' || true
+}
 candidate_version() { apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p' |
   grep -v '^(none)$' || true; }
 
