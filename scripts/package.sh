@@ -7,5 +7,5 @@ if [ "$(uname -s)" = Linux ]; then
   bash scripts/setup.sh package
 fi
 cmake --preset play >/dev/null
-cmake --build build/play
+cmake --build --preset play
 cpack --config build/play/CPackConfig.cmake -B build/package
