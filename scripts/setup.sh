@@ -70,13 +70,13 @@ done
 # or "candidate": what is here, or what apt would install.
 too_old() {
   local which=$1 found=() name pkg need v
-  for name in cmake g++ sdl2; do
+  for name in CMake g++ SDL2; do
     case $name in
-      cmake) pkg=cmake need=$need_cmake ;;
+      CMake) pkg=cmake need=$need_cmake ;;
       g++) pkg=g++ need=$need_gxx ;;
-      sdl2) pkg=libsdl2-dev need=$need_sdl ;;
+      SDL2) pkg=libsdl2-dev need=$need_sdl ;;
     esac
-    if [ "$name" = cmake ] && [ -n "$path_cmake" ]; then
+    if [ "$name" = CMake ] && [ -n "$path_cmake" ]; then
       [ "$which" = installed ] && v=$path_cmake || continue
     elif [ "$which" = installed ]; then
       v=$(installed_version "$pkg")
