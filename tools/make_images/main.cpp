@@ -29,7 +29,7 @@ using checkers::make_images::NamedImage;
 using checkers::make_images::Rgba;
 
 // Pixels of a square image, rows from the top.
-struct Square {
+struct SquareImage {
   int size;
   std::span<const Rgba> pixels;
 };
@@ -54,7 +54,7 @@ void flush_nothing(png_structp) {}
 
 // libpng reports errors by longjmp, so no object with a destructor lives in this frame after
 // setjmp; the output vector and the row pointers belong to the caller.
-bool encode_into(Square image, Encoding encoding, std::vector<std::uint8_t>& out,
+bool encode_into(SquareImage image, Encoding encoding, std::vector<std::uint8_t>& out,
                  std::vector<png_bytep>& rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
@@ -88,7 +88,7 @@ bool encode_into(Square image, Encoding encoding, std::vector<std::uint8_t>& out
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> smallest_png(Square image) {
+std::optional<std::vector<std::uint8_t>> smallest_png(SquareImage image) {
   static_assert(sizeof(Rgba) == 4);
   constexpr std::array kFilters{PNG_FILTER_NONE, PNG_FILTER_SUB,   PNG_FILTER_UP,
                                 PNG_FILTER_AVG,  PNG_FILTER_PAETH, PNG_ALL_FILTERS};
@@ -114,7 +114,7 @@ bool write_file(const std::filesystem::path& path, const std::vector<std::uint8_
 }
 
 // Encodes `image` and writes it to `path`; false after saying why on stderr.
-bool write_png(const std::filesystem::path& path, Square image,
+bool write_png(const std::filesystem::path& path, SquareImage image,
                std::optional<std::size_t> max_size) {
   const auto png = smallest_png(image);
   if (!png) {
