@@ -7,5 +7,5 @@ if [ "$(uname -s)" = Linux ]; then
   bash scripts/setup.sh package
 fi
 cmake --preset play >/dev/null
-cmake --build --preset play
+cmake --build --preset play -j "$(nproc 2>/dev/null || sysctl -n hw.ncpu)"
 cpack --config build/play/CPackConfig.cmake -B build/package

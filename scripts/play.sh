@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh play
 cmake --preset play >/dev/null
-cmake --build --preset play
+cmake --build --preset play -j "$(nproc 2>/dev/null || echo 2)"
 exec build/play/src/checkers

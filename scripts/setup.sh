@@ -66,7 +66,13 @@ for p in "${packages[@]}"; do
   [ -n "$(installed_version "$p")" ] || missing+=("$p")
 done
 
-# Names each version that is too old, as "cmake 3.18.4 (3.21 needed)". `which` is "installed"
+is_missing() {
+  local p
+  for p in "${missing[@]}"; do [ "$p" = "$1" ] && return 0; done
+  return 1
+}
+
+# Names each version that is too old, as "CMake 3.18.4 (3.21 needed)". `which` is "installed"
 # or "candidate": what is here, or what apt would install.
 too_old() {
   local which=$1 found=() name pkg need v
@@ -77,11 +83,12 @@ too_old() {
       SDL2) pkg=libsdl2-dev need=$need_sdl ;;
     esac
     if [ "$name" = CMake ] && [ -n "$path_cmake" ]; then
-      [ "$which" = installed ] && v=$path_cmake || continue
+      [ "$which" = installed ] || continue
+      v=$path_cmake
     elif [ "$which" = installed ]; then
       v=$(installed_version "$pkg")
     else
-      printf '%s\n' "${missing[@]}" | grep -qxF -- "$pkg" || continue
+      is_missing "$pkg" || continue
       v=$(candidate_version "$pkg")
       [ -n "$v" ] || refuse "apt has no package $pkg; this script needs $systems"
     fi
