@@ -1,26 +1,135 @@
 #!/usr/bin/env bash
-# Installs the packages that building and testing need, on Debian or Ubuntu, and only those that
-# are missing. Uses sudo when not run as root.
+# Installs what is missing on Debian or Ubuntu, with apt-get (through sudo when not root):
+#   setup.sh play    building and playing: compiler, CMake, Ninja, SDL2, SDL2_image
+#   setup.sh test    that, and the test tools: GoogleTest, libpng, Xvfb, xdotool, validators
+#   setup.sh clang   that, and clang 16 with libc++
+#   setup.sh package building, and dpkg-shlibdeps for the .deb's dependencies
+# Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
+# A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libpng-dev libgtest-dev
-  xvfb xdotool x11-apps
-)
+say() { echo "setup: $*"; }
+refuse() {
+  echo "setup: $*" >&2
+  exit 1
+}
+
+play_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev)
+test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-utils appstream)
+clang_packages=(clang-16 libc++-16-dev libc++abi-16-dev)
+package_packages=(dpkg-dev file)
+case "${1:-}" in
+  play) packages=("${play_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  clang) packages=("${play_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}") ;;
+  package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
+  *)
+    echo "usage: setup.sh play|test|clang|package" >&2
+    exit 2
+    ;;
+esac
+
+# The oldest versions the build takes (CMakeLists.txt, cmake/compilers.cmake, cmake/sdl.cmake).
+need_cmake=3.21
+need_gxx=11
+need_sdl=2.0.18
+systems="Debian 12 or Ubuntu 22.04 or newer"
+
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+  refuse "this is not Debian or Ubuntu (no apt-get); install ${packages[*]} or their equivalents" \
+    "yourself, or see the README for macOS"
+fi
+
+# A package's upstream version: without the epoch and the distribution's revision.
+upstream() {
+  local v=${1#*:}
+  v=${v%%-*}
+  v=${v%%+*}
+  echo "${v%%~*}"
+}
+installed_version() {
+  dpkg-query -W -f='${Status} ${Version}\n' "$1" 2>/dev/null |
+    sed -n 's/^install ok installed //p' || true
+}
+candidate_version() { apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p' |
+  grep -v '^(none)$' || true; }
+
+# A CMake on PATH that is new enough (Kitware's, pip's) serves as it is.
+path_cmake=""
+if command -v cmake >/dev/null; then
+  path_cmake=$(cmake --version | sed -n 's/^cmake version \([0-9.]*\).*/\1/p')
+fi
 
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ "$p" = cmake ] && [ -n "$path_cmake" ] && continue
+  [ -n "$(installed_version "$p")" ] || missing+=("$p")
 done
+
+is_missing() {
+  local p
+  for p in "${missing[@]}"; do [ "$p" = "$1" ] && return 0; done
+  return 1
+}
+
+# Names each version that is too old, as "CMake 3.18.4 (3.21 needed)". `which` is "installed"
+# or "candidate": what is here, or what apt would install.
+too_old() {
+  local which=$1 found=() name pkg need v
+  for name in CMake g++ SDL2; do
+    case $name in
+      CMake) pkg=cmake need=$need_cmake ;;
+      g++) pkg=g++ need=$need_gxx ;;
+      SDL2) pkg=libsdl2-dev need=$need_sdl ;;
+    esac
+    if [ "$name" = CMake ] && [ -n "$path_cmake" ]; then
+      [ "$which" = installed ] || continue
+      v=$path_cmake
+    elif [ "$which" = installed ]; then
+      v=$(installed_version "$pkg")
+    else
+      is_missing "$pkg" || continue
+      v=$(candidate_version "$pkg")
+      [ -n "$v" ] || refuse "apt has no package $pkg; this script needs $systems"
+    fi
+    [ -n "$v" ] || continue
+    v=$(upstream "$v")
+    dpkg --compare-versions "$v" ge "$need" || found+=("$name $v ($need needed)")
+  done
+  if [ ${#found[@]} -gt 0 ]; then
+    local IFS=,
+    refuse "this system is too old:${found[*]/#/ }; the game builds on $systems"
+  fi
+}
+
+too_old installed
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-if ! command -v apt-get >/dev/null; then
-  echo "setup: missing packages (${missing[*]}) and no apt-get; see README for other systems" >&2
-  exit 1
-fi
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "setup: installing ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null || ! sudo -v 2>/dev/null; then
+    refuse "installing ${missing[*]} needs root: run this as root, or install and configure sudo"
+  fi
+  sudo=(sudo)
+fi
+
+log=$(mktemp "${TMPDIR:-/tmp}/checkers-setup.XXXXXX")
+# One line per step; the log is kept, and named, only if a step fails.
+step() {
+  local what=$1 started=$SECONDS
+  shift
+  printf 'setup: %s ... ' "$what"
+  if "$@" >>"$log" 2>&1 </dev/null; then
+    echo "done ($((SECONDS - started)) s)"
+  else
+    echo "failed"
+    refuse "the full log is $log"
+  fi
+}
+
+step "refreshing the package lists" "${sudo[@]}" apt-get update
+too_old candidate
+step "installing ${#missing[@]} packages (${missing[*]})" \
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y --no-install-recommends "${missing[@]}"
+rm -f "$log"

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the release build, then the sanitizer build.
+# Installs what building and testing need, then builds and runs every test area, in the release
+# build and then under the sanitizers. Every area is named, so one that cannot be built stops
+# the configure instead of being left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
+areas="rules;engine;images;make_images;gui;e2e;packaging"
 for preset in release sanitize; do
   echo "== $preset build"
-  cmake --preset "$preset"
+  cmake --preset "$preset" -DCHECKERS_TEST_AREAS="$areas"
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"

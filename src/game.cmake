@@ -12,20 +12,19 @@ target_link_libraries(checkers_gui
   PRIVATE checkers_assets
 )
 
-add_executable(checkers MACOSX_BUNDLE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(checkers PRIVATE checkers_core checkers_input checkers_gui)
-set_target_properties(checkers PROPERTIES
-  MACOSX_BUNDLE_BUNDLE_NAME Checkers
-  MACOSX_BUNDLE_GUI_IDENTIFIER org.checkers.Checkers
+add_executable(checkers MACOSX_BUNDLE
+  ${CMAKE_CURRENT_LIST_DIR}/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/video_start.cpp
 )
+target_link_libraries(checkers PRIVATE checkers_core checkers_input checkers_gui)
 if(APPLE)
-  # The application bundle is Checkers.app.
-  set_target_properties(checkers PROPERTIES OUTPUT_NAME Checkers)
-endif()
-
-include(GNUInstallDirs)
-install(TARGETS checkers RUNTIME DESTINATION bin BUNDLE DESTINATION .)
-if(UNIX AND NOT APPLE)
-  install(FILES ${PROJECT_SOURCE_DIR}/assets/checkers.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # The application bundle is Checkers.app; its Info.plist is the project's own (packaging/).
+  set_target_properties(checkers PROPERTIES
+    OUTPUT_NAME Checkers
+    MACOSX_BUNDLE_INFO_PLIST ${PROJECT_SOURCE_DIR}/packaging/macos/Info.plist.in
+    MACOSX_BUNDLE_BUNDLE_NAME Checkers
+    MACOSX_BUNDLE_GUI_IDENTIFIER org.checkers.Checkers
+    MACOSX_BUNDLE_BUNDLE_VERSION ${PROJECT_VERSION}
+    MACOSX_BUNDLE_SHORT_VERSION_STRING ${PROJECT_VERSION}
+  )
 endif()

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
+#include "checkers/board_geometry.hpp"
+
 namespace checkers {
 
 namespace {
 
-constexpr float kBoardOrigin = 32.0F;
-constexpr float kSquareSize = 64.0F;
-
 // Column or row of a coordinate; NaN and values off the board give none.
 std::optional<std::uint64_t> index_at(float coordinate) {
-  const float k = std::floor((coordinate - kBoardOrigin) / kSquareSize);
+  const float k =
+      std::floor((coordinate - static_cast<float>(kBoardOrigin)) / static_cast<float>(kSquareSize));
   if (!(k >= 0.0F && k < 8.0F)) return std::nullopt;
   return static_cast<std::uint64_t>(k);
 }

@@ -10,20 +10,13 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <utility>
-
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#define CHECKERS_CAN_HOLD_STDERR 1
-#else
-#define CHECKERS_CAN_HOLD_STDERR 0
-#endif
 
 #include "checkers/checkers_bot.hpp"
 #include "checkers/checkers_game.hpp"
 #include "checkers/checkers_gui.hpp"
 #include "human_input.hpp"
+#include "video_start.hpp"
 
 namespace {
 
@@ -152,86 +145,6 @@ RendererHandle create_renderer(SDL_Window* window) {
   return nullptr;
 }
 
-// Holds back what is written to stderr while SDL probes its video drivers: some print their own
-// complaints (libwayland does when XDG_RUNTIME_DIR is unset). The text is shown if a display was
-// found; if none was, the program's one-line reason says it all.
-class HeldStderr {
- public:
-  HeldStderr() {
-#if CHECKERS_CAN_HOLD_STDERR
-    std::fflush(stderr);
-    file_ = std::tmpfile();
-    if (file_ != nullptr) {
-      saved_ = dup(STDERR_FILENO);
-      if (saved_ >= 0 && dup2(fileno(file_), STDERR_FILENO) < 0) {
-        close(saved_);
-        saved_ = -1;
-      }
-    }
-#endif
-  }
-  HeldStderr(const HeldStderr&) = delete;
-  HeldStderr& operator=(const HeldStderr&) = delete;
-  ~HeldStderr() { restore(false); }
-
-  void show() { restore(true); }
-
- private:
-  void restore([[maybe_unused]] bool show_held) {
-#if CHECKERS_CAN_HOLD_STDERR
-    if (saved_ >= 0) {
-      std::fflush(stderr);
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-      saved_ = -1;
-      if (show_held) {
-        std::rewind(file_);
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) {
-          std::fwrite(buffer, 1, n, stderr);
-        }
-      }
-    }
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = nullptr;
-#endif
-  }
-
-  std::FILE* file_ = nullptr;
-  int saved_ = -1;
-};
-
-// SDL falls back to drivers that show nothing; the game would then run unseen, so those are used
-// only when asked for by name (SDL_VIDEODRIVER).
-bool shows_nothing(std::string_view driver) {
-  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
-}
-
-// Starts SDL's video with the first driver that reaches a display. On failure, each driver's
-// reason.
-std::optional<std::string> start_video() {
-  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
-    return std::string(SDL_GetError());
-  }
-  std::string reasons;
-  HeldStderr held;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const char* driver = SDL_GetVideoDriver(i);
-    if (driver == nullptr || shows_nothing(driver)) continue;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-      held.show();
-      return std::nullopt;
-    }
-    if (!reasons.empty()) reasons += "; ";
-    reasons += SDL_GetError();
-  }
-  if (reasons.empty()) reasons = "SDL has no video driver for a display";
-  return reasons;
-}
-
 int run() {
   WindowHandle window(SDL_CreateWindow("Checkers", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        800, 600, SDL_WINDOW_RESIZABLE));
@@ -260,7 +173,7 @@ int run() {
 
 int main() {
   SDL_SetMainReady();
-  if (const std::optional<std::string> reason = start_video()) {
+  if (const std::optional<std::string> reason = checkers::start_video()) {
     std::fprintf(stderr, "checkers: no display to open the window on: %s\n", reason->c_str());
     SDL_Quit();
     return 1;

@@ -1,15 +1,18 @@
 # The desktop program's parts: the human's input without a window, the renderer drawn into
 # SDL's software renderer, and a draw benchmark (not a test).
-if(TARGET checkers_input AND TARGET checkers_gui)
-  add_executable(input_tests ${CMAKE_CURRENT_SOURCE_DIR}/gui/human_input_test.cpp)
-  target_link_libraries(input_tests PRIVATE checkers_input test_support GTest::gtest_main)
-  gtest_discover_tests(input_tests)
-
-  add_executable(renderer_tests ${CMAKE_CURRENT_SOURCE_DIR}/gui/renderer_test.cpp)
-  target_link_libraries(renderer_tests PRIVATE
-    checkers_gui checkers_assets test_support GTest::gtest_main)
-  gtest_discover_tests(renderer_tests)
-
-  add_executable(draw-bench ${CMAKE_CURRENT_SOURCE_DIR}/gui/draw_bench.cpp)
-  target_link_libraries(draw-bench PRIVATE checkers_gui)
+if(NOT TARGET checkers_input OR NOT TARGET checkers_gui)
+  set(checkers_area_missing "the game is not built (CHECKERS_BUILD_GAME is off)")
+  return()
 endif()
+
+add_executable(input_tests ${CMAKE_CURRENT_SOURCE_DIR}/gui/human_input_test.cpp)
+target_link_libraries(input_tests PRIVATE checkers_input test_support GTest::gtest_main)
+gtest_discover_tests(input_tests)
+
+add_executable(renderer_tests ${CMAKE_CURRENT_SOURCE_DIR}/gui/renderer_test.cpp)
+target_link_libraries(renderer_tests PRIVATE
+  checkers_gui checkers_assets test_support GTest::gtest_main)
+gtest_discover_tests(renderer_tests)
+
+add_executable(draw-bench ${CMAKE_CURRENT_SOURCE_DIR}/gui/draw_bench.cpp)
+target_link_libraries(draw-bench PRIVATE checkers_gui)

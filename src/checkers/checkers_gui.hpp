@@ -10,6 +10,7 @@
 #include <span>
 #include <type_traits>
 
+#include "checkers/board_geometry.hpp"
 #include "checkers/checkers_game.hpp"
 
 namespace checkers {
@@ -32,10 +33,6 @@ inline constexpr Rgba kLightSquareColour{1.0F, 1.0F, 1.0F, 1.0F};
 inline constexpr Rgba kDarkSquareColour{0.0F, 0.46F, 0.17F, 1.0F};
 inline constexpr Rgba kHighlightColour{0.0F, 0.89F, 0.19F, 1.0F};
 inline constexpr Rgba kTextureTint{1.0F, 1.0F, 1.0F, 1.0F};
-
-inline constexpr int kFrameSize = 576;
-inline constexpr int kBoardOrigin = 32;
-inline constexpr int kSquareSize = 64;
 
 class CheckersGUI {
  public:

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -308,30 +307,6 @@ TEST(BuiltInImages, BlackAndRedShareTheirShapes) {
             shape_of(decode_slot(ImageSlot::RedChecker), kRedFill));
   EXPECT_EQ(shape_of(decode_slot(ImageSlot::BlackKing), kBlackFill),
             shape_of(decode_slot(ImageSlot::RedKing), kRedFill));
-}
-
-// The committed files must be what the tool makes from its tables today, so that a table edit
-// without regenerating the assets (or the reverse) is caught.
-TEST(MakeImages, ReproducesTheCommittedImages) {
-  std::string dir_template =
-      (std::filesystem::temp_directory_path() / "make-images-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir_template.data()), nullptr);
-  const std::filesystem::path out_dir = dir_template;
-  const std::string command = "'" CHECKERS_MAKE_IMAGES "' '" + out_dir.string() + "' > /dev/null";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(status, 0) << command;
-  for (const ImageCase& c : kImages) {
-    SCOPED_TRACE(c.file_name);
-    const std::vector<std::uint8_t> made = read_file(out_dir / c.file_name);
-    EXPECT_LT(made.size(), 600u);
-    const Image made_image = decode(made);
-    const Image committed =
-        decode(read_file(std::filesystem::path(CHECKERS_ASSETS_DIR) / c.file_name));
-    EXPECT_EQ(made_image.width, committed.width);
-    EXPECT_EQ(made_image.height, committed.height);
-    EXPECT_TRUE(made_image.pixels == committed.pixels);
-  }
-  std::filesystem::remove_all(out_dir);
 }
 
 }  // namespace

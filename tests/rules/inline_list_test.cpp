@@ -83,7 +83,8 @@ TEST(InlineList, CopiesAreIndependentAndKeepTheContents) {
     MoveList small = list_of(3);
     small = original;
     expect_numbered(small, n);
-    assigned = assigned;  // self-assignment
+    const MoveList& same = assigned;  // through a reference: clang warns on `x = x`
+    assigned = same;                  // self-assignment
     expect_numbered(assigned, n);
   }
 }

@@ -1,7 +1,9 @@
 // make-images OUTDIR: writes the five built-in piece images as small PNG files.
+// make-images --icons OUTDIR: writes the application icon, 128 and 256 pixels square, as
+// checkers-128.png and checkers-256.png.
 //
 // Each image is encoded with every filter and zlib strategy at maximum compression, and the
-// smallest result is kept, so the files stay well under the 600 bytes they are allowed.
+// smallest result is kept, so the built-in ones stay well under the 600 bytes they are allowed.
 #include <png.h>
 #include <zlib.h>
 
@@ -12,15 +14,25 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "piece_images.hpp"
 
 namespace {
 
+using checkers::make_images::Icon;
 using checkers::make_images::kSize;
 using checkers::make_images::NamedImage;
-using checkers::make_images::Pixels;
+using checkers::make_images::Rgba;
+
+// Pixels of a square image, rows from the top.
+struct SquareImage {
+  int size;
+  std::span<const Rgba> pixels;
+};
 
 constexpr std::size_t kMaxFileSize = 600;
 
@@ -42,8 +54,8 @@ void flush_nothing(png_structp) {}
 
 // libpng reports errors by longjmp, so no object with a destructor lives in this frame after
 // setjmp; the output vector and the row pointers belong to the caller.
-bool encode_into(const Pixels& pixels, Encoding encoding, std::vector<std::uint8_t>& out,
-                 std::array<png_bytep, kSize>& rows) {
+bool encode_into(SquareImage image, Encoding encoding, std::vector<std::uint8_t>& out,
+                 std::vector<png_bytep>& rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -56,7 +68,8 @@ bool encode_into(const Pixels& pixels, Encoding encoding, std::vector<std::uint8
     return false;
   }
   png_set_write_fn(png, &out, append_bytes, flush_nothing);
-  png_set_IHDR(png, info, kSize, kSize, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+  const auto size = static_cast<png_uint_32>(image.size);
+  png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_set_compression_level(png, Z_BEST_COMPRESSION);
@@ -65,10 +78,9 @@ bool encode_into(const Pixels& pixels, Encoding encoding, std::vector<std::uint8
   png_set_filter(png, PNG_FILTER_TYPE_BASE, encoding.filters);
   // Large enough for the whole compressed stream, so it goes out as a single IDAT chunk.
   png_set_compression_buffer_size(png, 1 << 16);
-  for (int y = 0; y < kSize; ++y) {
+  for (std::size_t y = 0; y < rows.size(); ++y) {
     // libpng takes non-const row pointers but only reads them when writing.
-    rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(
-        const_cast<checkers::make_images::Rgba*>(&pixels[static_cast<std::size_t>(y * kSize)]));
+    rows[y] = reinterpret_cast<png_bytep>(const_cast<Rgba*>(&image.pixels[y * rows.size()]));
   }
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
@@ -76,17 +88,17 @@ bool encode_into(const Pixels& pixels, Encoding encoding, std::vector<std::uint8
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> smallest_png(const Pixels& pixels) {
-  static_assert(sizeof(checkers::make_images::Rgba) == 4);
+std::optional<std::vector<std::uint8_t>> smallest_png(SquareImage image) {
+  static_assert(sizeof(Rgba) == 4);
   constexpr std::array kFilters{PNG_FILTER_NONE, PNG_FILTER_SUB,   PNG_FILTER_UP,
                                 PNG_FILTER_AVG,  PNG_FILTER_PAETH, PNG_ALL_FILTERS};
   constexpr std::array kStrategies{Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE};
   std::optional<std::vector<std::uint8_t>> best;
-  std::array<png_bytep, kSize> rows{};
+  std::vector<png_bytep> rows(static_cast<std::size_t>(image.size));
   for (int filters : kFilters) {
     for (int strategy : kStrategies) {
       std::vector<std::uint8_t> out;
-      if (!encode_into(pixels, {filters, strategy}, out, rows)) return std::nullopt;
+      if (!encode_into(image, {filters, strategy}, out, rows)) return std::nullopt;
       if (!best || out.size() < best->size()) best = std::move(out);
     }
   }
@@ -101,14 +113,38 @@ bool write_file(const std::filesystem::path& path, const std::vector<std::uint8_
   return static_cast<bool>(file);
 }
 
+// Encodes `image` and writes it to `path`; false after saying why on stderr.
+bool write_png(const std::filesystem::path& path, SquareImage image,
+               std::optional<std::size_t> max_size) {
+  const auto png = smallest_png(image);
+  if (!png) {
+    std::fprintf(stderr, "make-images: cannot encode %s\n", path.c_str());
+    return false;
+  }
+  if (max_size && png->size() >= *max_size) {
+    std::fprintf(stderr, "make-images: %s would be %zu bytes, the limit is under %zu\n",
+                 path.c_str(), png->size(), *max_size);
+    return false;
+  }
+  if (!write_file(path, *png)) {
+    std::fprintf(stderr, "make-images: cannot write %s\n", path.c_str());
+    return false;
+  }
+  std::printf("%s: %zu bytes\n", path.c_str(), png->size());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make-images OUTDIR\n");
+  const bool icons = argc == 3 && std::string_view(argv[1]) == "--icons";
+  // A lone option is a mistyped command, not a directory to fill.
+  const bool images = argc == 2 && argv[1][0] != '-';
+  if (!images && !icons) {
+    std::fprintf(stderr, "usage: make-images OUTDIR\n       make-images --icons OUTDIR\n");
     return 2;
   }
-  const std::filesystem::path out_dir = argv[1];
+  const std::filesystem::path out_dir = argv[argc - 1];
   std::error_code error;
   std::filesystem::create_directories(out_dir, error);
   if (error) {
@@ -116,23 +152,16 @@ int main(int argc, char** argv) {
                  error.message().c_str());
     return 1;
   }
+  if (icons) {
+    for (const int scale : {1, 2}) {
+      const Icon icon = checkers::make_images::paint_icon(scale);
+      const std::string name = "checkers-" + std::to_string(icon.size) + ".png";
+      if (!write_png(out_dir / name, {icon.size, icon.pixels}, std::nullopt)) return 1;
+    }
+    return 0;
+  }
   for (const NamedImage& image : checkers::make_images::paint_all()) {
-    const std::filesystem::path path = out_dir / image.file_name;
-    const auto png = smallest_png(image.pixels);
-    if (!png) {
-      std::fprintf(stderr, "make-images: cannot encode %s\n", path.c_str());
-      return 1;
-    }
-    if (png->size() >= kMaxFileSize) {
-      std::fprintf(stderr, "make-images: %s would be %zu bytes, the limit is under %zu\n",
-                   path.c_str(), png->size(), kMaxFileSize);
-      return 1;
-    }
-    if (!write_file(path, *png)) {
-      std::fprintf(stderr, "make-images: cannot write %s\n", path.c_str());
-      return 1;
-    }
-    std::printf("%s: %zu bytes\n", path.c_str(), png->size());
+    if (!write_png(out_dir / image.file_name, {kSize, image.pixels}, kMaxFileSize)) return 1;
   }
   return 0;
 }

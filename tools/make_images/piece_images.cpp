@@ -1,5 +1,6 @@
 #include "piece_images.hpp"
 
+#include <cstddef>
 #include <span>
 
 namespace checkers::make_images {
@@ -107,7 +108,43 @@ Pixels marker() {
   return pixels;
 }
 
+// The board's square colours as the window shows them.
+constexpr Rgba kLightSquare{255, 255, 255, 255};
+constexpr Rgba kDarkSquare{0, 117, 43, 255};
+
+// `top` over `bottom` where `top` is opaque; the images have no partial transparency.
+Rgba over(Rgba top, Rgba bottom) { return top.a == 0 ? bottom : top; }
+
 }  // namespace
+
+Icon paint_icon(int scale) {
+  struct Cell {
+    Rgba square;
+    const Pixels* piece;
+  };
+  const Pixels black_man = piece(kBlack, false);
+  const Pixels red_king = piece(kRed, true);
+  // Row by row, as on the board: a light square at the top left.
+  const Cell cells[2][2] = {{{kLightSquare, nullptr}, {kDarkSquare, &black_man}},
+                            {{kDarkSquare, &red_king}, {kLightSquare, nullptr}}};
+  Icon icon{2 * kSize * scale, {}};
+  icon.pixels.resize(static_cast<std::size_t>(icon.size) * static_cast<std::size_t>(icon.size));
+  for (int y = 0; y < icon.size; ++y) {
+    for (int x = 0; x < icon.size; ++x) {
+      const int image_x = x / scale;
+      const int image_y = y / scale;
+      const Cell& cell = cells[image_y / kSize][image_x / kSize];
+      Rgba colour = cell.square;
+      if (cell.piece != nullptr) {
+        const int pixel = (image_y % kSize) * kSize + image_x % kSize;
+        colour = over((*cell.piece)[static_cast<std::size_t>(pixel)], colour);
+      }
+      icon.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(icon.size) +
+                  static_cast<std::size_t>(x)] = colour;
+    }
+  }
+  return icon;
+}
 
 std::array<NamedImage, 5> paint_all() {
   return {{

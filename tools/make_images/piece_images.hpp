@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace checkers::make_images {
 
@@ -25,5 +26,14 @@ struct NamedImage {
 
 // In slot order: Black man, Black king, Red man, Red king, selection marker.
 std::array<NamedImage, 5> paint_all();
+
+// The application icon, for the desktop menu: two squares of the board's dark colour holding a
+// Black man and a Red king, between two light squares, each square one piece image in size.
+// `scale` pixels of the icon stand for one pixel of the images.
+struct Icon {
+  int size;                  // width and height: 128 * scale
+  std::vector<Rgba> pixels;  // rows from the top
+};
+Icon paint_icon(int scale);
 
 }  // namespace checkers::make_images

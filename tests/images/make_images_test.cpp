@@ -1,0 +1,212 @@
+// The make-images tool: it reproduces the committed piece images and application icons from its
+// tables, and the icons are the board's squares with the committed piece images on them.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgba {
+  std::uint8_t r, g, b, a;
+  friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgba> pixels;  // rows from the top
+
+  [[nodiscard]] Rgba at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+Image decode(const fs::path& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  Image image;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+    ADD_FAILURE() << path << ": " << png.message;
+    return image;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.pixels.resize(static_cast<std::size_t>(png.width) * png.height);
+  if (png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr) == 0) {
+    ADD_FAILURE() << path << ": " << png.message;
+    image = {};
+  }
+  return image;
+}
+
+// A fresh directory under the system's temporary one, removed with the object.
+class TempDir {
+ public:
+  TempDir() {
+    std::string name = (fs::temp_directory_path() / "make-images-test-XXXXXX").string();
+    if (mkdtemp(name.data()) != nullptr) path_ = name;
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  [[nodiscard]] const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs make-images with `args` and its output discarded; its exit status, or -1. No shell, so
+// the paths reach the tool as they are.
+int run_make_images(std::vector<std::string> args) {
+  args.insert(args.begin(), CHECKERS_MAKE_IMAGES);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+struct MadeFile {
+  const char* made;       // as written by the tool
+  const char* committed;  // relative to the source tree
+};
+
+void expect_same_pixels(const fs::path& made, const fs::path& committed) {
+  SCOPED_TRACE(committed.string());
+  const Image made_image = decode(made);
+  const Image committed_image = decode(committed);
+  ASSERT_GT(made_image.width, 0);
+  EXPECT_EQ(made_image.width, committed_image.width);
+  EXPECT_EQ(made_image.height, committed_image.height);
+  EXPECT_TRUE(made_image.pixels == committed_image.pixels);
+}
+
+// The committed files must be what the tool makes from its tables today, so that a table edit
+// without regenerating them (or the reverse) is caught.
+TEST(MakeImages, ReproducesTheCommittedFiles) {
+  const fs::path source = CHECKERS_SOURCE_DIR;
+  const TempDir images;
+  const TempDir icons;
+  ASSERT_FALSE(images.path().empty());
+  ASSERT_FALSE(icons.path().empty());
+  ASSERT_EQ(run_make_images({images.path().string()}), 0);
+  ASSERT_EQ(run_make_images({"--icons", icons.path().string()}), 0);
+  const MadeFile kFiles[] = {
+      {"black_checker.png", "assets/black_checker.png"},
+      {"black_king.png", "assets/black_king.png"},
+      {"red_checker.png", "assets/red_checker.png"},
+      {"red_king.png", "assets/red_king.png"},
+      {"selection_marker.png", "assets/selection_marker.png"},
+  };
+  for (const MadeFile& file : kFiles) {
+    expect_same_pixels(images.path() / file.made, source / file.committed);
+    EXPECT_LT(fs::file_size(images.path() / file.made), 600u) << file.made;
+  }
+  expect_same_pixels(icons.path() / "checkers-128.png",
+                     source / "packaging/icons/checkers-128.png");
+  expect_same_pixels(icons.path() / "checkers-256.png",
+                     source / "packaging/icons/checkers-256.png");
+}
+
+TEST(MakeImages, RefusesAnythingButOneDirectory) {
+  const TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::vector<std::vector<std::string>> kBadArguments = {
+      {},
+      {dir.path().string(), dir.path().string()},
+      {"--icon", dir.path().string()},
+      {"--icons"},
+  };
+  for (const auto& args : kBadArguments) {
+    EXPECT_EQ(run_make_images(args), 2) << args.size() << " arguments";
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+constexpr Rgba kLight{255, 255, 255, 255};
+constexpr Rgba kDark{0, 117, 43, 255};
+
+// Each quadrant of the icon is a board square of one piece image's size: a light one at the top
+// left, then dark ones with the committed Black man (top right) and Red king (bottom left)
+// blended over them, then light again. The larger icon repeats each pixel `scale` times.
+struct IconCase {
+  const char* file;
+  int scale;
+};
+
+void PrintTo(const IconCase& c, std::ostream* os) { *os << c.file; }
+
+class IconTest : public testing::TestWithParam<IconCase> {};
+
+TEST_P(IconTest, IsTwoLightAndTwoDarkSquaresWithTheCommittedPieces) {
+  const fs::path source = CHECKERS_SOURCE_DIR;
+  const Image icon = decode(source / "packaging/icons" / GetParam().file);
+  const Image black_man = decode(source / "assets/black_checker.png");
+  const Image red_king = decode(source / "assets/red_king.png");
+  const int scale = GetParam().scale;
+  ASSERT_EQ(icon.width, 128 * scale);
+  ASSERT_EQ(icon.height, 128 * scale);
+  ASSERT_EQ(black_man.width, 64);
+  ASSERT_EQ(red_king.width, 64);
+  struct Quadrant {
+    int column, row;
+    Rgba square;
+    const Image* piece;
+  };
+  const Quadrant kQuadrants[] = {
+      {0, 0, kLight, nullptr},
+      {1, 0, kDark, &black_man},
+      {0, 1, kDark, &red_king},
+      {1, 1, kLight, nullptr},
+  };
+  for (const Quadrant& q : kQuadrants) {
+    int wrong = 0;
+    for (int y = 0; y < icon.height / 2; ++y) {
+      for (int x = 0; x < icon.width / 2; ++x) {
+        Rgba expected = q.square;
+        if (q.piece != nullptr) {
+          const Rgba p = q.piece->at(x / scale, y / scale);
+          if (p.a != 0) expected = p;
+        }
+        if (icon.at(q.column * icon.width / 2 + x, q.row * icon.height / 2 + y) != expected) {
+          ++wrong;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "quadrant (" << q.column << ", " << q.row << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, IconTest,
+                         testing::Values(IconCase{"checkers-128.png", 1},
+                                         IconCase{"checkers-256.png", 2}),
+                         [](const auto& info) {
+                           return "Scale" + std::to_string(info.param.scale);
+                         });
+
+}  // namespace
