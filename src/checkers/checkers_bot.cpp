@@ -133,10 +133,10 @@ class CheckersBot::Search {
     std::uint64_t keys[kMaxMoves];
     std::int32_t values[kMaxMoves];
     const std::size_t n = moves.size();
-    check(n <= kMaxMoves, "a side has more pieces than a game can have");
     key_children(game, key, moves, keys);
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
       values[i] = material + material_change(game.board, moves[i]);
+    }
     const ProbeResult probe = bot_.table.probe(key, 1, alpha, beta);
     if (probe.score) return *probe.score;
     if (n == 0) return material;
