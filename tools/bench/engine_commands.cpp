@@ -71,10 +71,12 @@ int selfplay_command(std::span<const std::string_view> args) {
   }
   const SelfplayResult r = run_selfplay(*games, *ms, kBenchSeed);
   std::printf(
-      "Games: %llu\nPlies: %llu\nLargest overshoot: %.3f ms\nIllegal moves: %llu\n"
-      "Deepest recursion: %llu plies\n",
+      "Games: %llu\nPlies: %llu\nSearches: %llu\nLargest overshoot: %.3f ms\n"
+      "Overshoots past 1 ms: %llu\nIllegal moves: %llu\nDeepest recursion: %llu plies\n",
       static_cast<unsigned long long>(r.games), static_cast<unsigned long long>(r.plies),
-      r.max_overshoot_ms, static_cast<unsigned long long>(r.illegal_moves),
+      static_cast<unsigned long long>(r.searches), r.max_overshoot_ms,
+      static_cast<unsigned long long>(r.overshoots_past_1ms),
+      static_cast<unsigned long long>(r.illegal_moves),
       static_cast<unsigned long long>(r.deepest_ply));
   return r.illegal_moves == 0 ? 0 : 1;
 }

@@ -93,6 +93,8 @@ SelfplayResult run_selfplay(std::uint64_t games, std::uint64_t ms, std::uint64_t
         move = bot.get_best_move(game, game.turn == Color::Black, budget_of(ms));
         const double overshoot = ms_between(start + std::chrono::milliseconds(ms), Clock::now());
         result.max_overshoot_ms = std::max(result.max_overshoot_ms, overshoot);
+        ++result.searches;
+        if (overshoot > 1.0) ++result.overshoots_past_1ms;
         result.deepest_ply = std::max(result.deepest_ply, bot.stats.deepest_ply);
         if (std::find(legal.begin(), legal.end(), move) == legal.end()) {
           ++result.illegal_moves;

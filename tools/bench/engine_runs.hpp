@@ -40,7 +40,9 @@ struct SelfplayResult {
   std::uint64_t plies = 0;
   std::uint64_t illegal_moves = 0;
   double max_overshoot_ms = 0;
-  std::uint64_t deepest_ply = 0;  // the most nested minimax calls in any search
+  std::uint64_t searches = 0;
+  std::uint64_t overshoots_past_1ms = 0;  // searches that returned more than 1 ms late
+  std::uint64_t deepest_ply = 0;          // the most nested minimax calls in any search
 };
 
 // The engine plays both sides from varied openings until the side to move has no move or
