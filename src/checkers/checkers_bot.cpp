@@ -1,8 +1,6 @@
 #include "checkers/checkers_bot.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <memory>
 #include <span>
 #include <utility>
 
@@ -18,9 +16,13 @@ bool child_maximizes(const CheckersGame& parent, const CheckersGame& child, bool
   return child.turn == parent.turn ? maximizing : !maximizing;
 }
 
-// The evaluation's term for the piece on `square`: men 1, kings 3, positive for Black.
+// What a man and a king are worth to the evaluation.
+constexpr std::int32_t kManValue = 1;
+constexpr std::int32_t kKingValue = 3;
+
+// The evaluation's term for the piece on `square`, positive for Black.
 std::int32_t piece_value(const Board& board, unsigned square) {
-  const std::int32_t value = ((board.kings >> square) & 1U) != 0 ? 3 : 1;
+  const std::int32_t value = ((board.kings >> square) & 1U) != 0 ? kKingValue : kManValue;
   if (((board.black >> square) & 1U) != 0) return value;
   if (((board.red >> square) & 1U) != 0) return -value;
   return 0;
@@ -30,7 +32,8 @@ std::int32_t piece_value(const Board& board, unsigned square) {
 std::int32_t material_change(const Board& board, PackedMove move) {
   std::int32_t change = 0;
   if (move.promotes && ((board.kings >> move.from) & 1U) == 0) {
-    change = 2 * piece_value(board, move.from);
+    // The man's term is +kManValue or -kManValue, and its sign is the crowned king's.
+    change = piece_value(board, move.from) / kManValue * (kKingValue - kManValue);
   }
   if (move.is_capture) change -= piece_value(board, middle_of(move.from, move.to));
   return change;
@@ -277,8 +280,8 @@ std::int32_t CheckersBot::minimax(const CheckersGame& game, std::uint64_t depth,
 std::int32_t CheckersBot::evaluate(const CheckersGame& game) {
   const Board& b = game.board;
   const auto count = [](Bitboard bits) { return static_cast<std::int32_t>(count_bits(bits)); };
-  return count(b.black & ~b.kings) + 3 * count(b.black & b.kings) - count(b.red & ~b.kings) -
-         3 * count(b.red & b.kings);
+  return kManValue * (count(b.black & ~b.kings) - count(b.red & ~b.kings)) +
+         kKingValue * (count(b.black & b.kings) - count(b.red & b.kings));
 }
 
 }  // namespace checkers

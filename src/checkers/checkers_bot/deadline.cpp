@@ -16,7 +16,7 @@ constexpr auto kCalibration = std::chrono::milliseconds(2);
 constexpr double kFastestRate = 100;
 
 constexpr bool has_counter() {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(CHECKERS_CYCLE_COUNTER)
   return true;
 #else
   return false;

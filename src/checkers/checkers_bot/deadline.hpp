@@ -8,6 +8,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
+#define CHECKERS_CYCLE_COUNTER 1
 #endif
 
 namespace checkers {
@@ -55,7 +56,7 @@ class Deadline {
 
  private:
   static std::uint64_t read_counter() {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(CHECKERS_CYCLE_COUNTER)
     return __rdtsc();
 #else
     return 0;
