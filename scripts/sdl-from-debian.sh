@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Builds SDL2 and SDL2_image as static libraries for another system, from the Debian source
+# packages of the versions this system ships:
+#   sdl-from-debian.sh TARGET PREFIX
+# TARGET is `windows` (mingw-w64) or `web` (Emscripten); the libraries are installed in PREFIX.
+#
+# The sources come through `apt-get source` with a private source list made from the machine's
+# own apt sources, so the system's apt configuration is left as it was; apt checks their
+# signatures and checksums. Nothing else is downloaded. SDL2_image decodes PNG with its built-in
+# decoder, so no libpng or zlib is needed for the target.
+#
+# PREFIX appears only when everything built: the install goes to a sibling directory that is
+# renamed at the end, so a tree that is there is complete. A PREFIX that exists is kept as it is.
+# A step that fails stops the script with one line naming the step and its log.
+set -euo pipefail
+
+usage() {
+  echo "usage: sdl-from-debian.sh windows|web PREFIX" >&2
+  exit 2
+}
+[ $# -eq 2 ] || usage
+target=$1
+prefix=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+case "$target" in
+  windows | web) ;;
+  *) usage ;;
+esac
+
+fail() {
+  echo "sdl-from-debian: $*" >&2
+  exit 1
+}
+if [ -d "$prefix" ]; then
+  echo "sdl-from-debian: $prefix is already built"
+  exit 0
+fi
+
+for tool in apt-get dpkg-source cmake ninja; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup.sh $target first)"
+done
+
+mkdir -p "$(dirname "$prefix")"
+prefix=$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")
+work="$prefix.work"
+rm -rf "$work"
+mkdir -p "$work/apt/sources" "$work/apt/lists/partial" "$work/apt/cache/archives/partial" \
+  "$work/logs"
+
+# One line per step; the step's output goes to its own log, named if the step fails.
+step() {
+  local name=$1 log="$work/logs/$1.log" started=$SECONDS
+  shift
+  printf 'sdl-from-debian: %s ... ' "$name"
+  if "$@" >"$log" 2>&1 </dev/null; then
+    echo "done ($((SECONDS - started)) s)"
+  else
+    echo "failed"
+    fail "step '$name' failed; its log is $log"
+  fi
+}
+
+# The machine's own sources, as source entries: deb822 stanzas with their Types line changed,
+# and one-line entries with `deb` changed to `deb-src`.
+make_sources() {
+  local f n=0
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    sed -E 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/sources/$n.sources"
+    n=$((n + 1))
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -nE 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$f" >"$work/apt/sources/$n.list"
+    n=$((n + 1))
+  done
+  grep -qs . "$work"/apt/sources/* || {
+    echo "no apt sources found in /etc/apt"
+    return 1
+  }
+}
+
+apt_private=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/apt/sources"
+  -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
+  -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= -o APT::Sandbox::User=root)
+
+step "making a private source list" make_sources
+step "reading the source lists" apt-get "${apt_private[@]}" update
+mkdir -p "$work/src"
+fetch() {
+  cd "$work/src"
+  apt-get "${apt_private[@]}" source --download-only libsdl2 libsdl2-image
+  local dsc
+  for dsc in ./*.dsc; do
+    # apt checked the files against the signed index; unpack without a second signature check,
+    # which would need the maintainers' keys.
+    dpkg-source --no-check -x "$dsc"
+  done
+}
+step "fetching and unpacking libsdl2 and libsdl2-image" fetch
+sdl_src=$(find "$work/src" -maxdepth 1 -type d -name 'libsdl2-[0-9]*' | head -n 1)
+image_src=$(find "$work/src" -maxdepth 1 -type d -name 'libsdl2-image-*' | head -n 1)
+[ -n "$sdl_src" ] && [ -n "$image_src" ] || fail "the unpacked sources are not in $work/src"
+
+# The target's compiler, as a CMake toolchain.
+case "$target" in
+  windows)
+    cmake_tool=(cmake)
+    toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake")
+    sdl_options=()
+    ;;
+  web)
+    command -v emcmake >/dev/null || fail "emcmake is missing (run scripts/setup.sh web first)"
+    cmake_tool=(emcmake cmake)
+    toolchain=()
+    sdl_options=(-DSDL_PTHREADS=OFF)
+    ;;
+esac
+install="$prefix.install"
+rm -rf "$install"
+common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$install"
+  -DCMAKE_PREFIX_PATH="$install" -DBUILD_SHARED_LIBS=OFF "${toolchain[@]}")
+
+step "configuring SDL2" "${cmake_tool[@]}" -S "$sdl_src" -B "$work/build-sdl" "${common[@]}" \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF "${sdl_options[@]}"
+step "building SDL2" cmake --build "$work/build-sdl"
+step "installing SDL2" cmake --install "$work/build-sdl"
+# PNG through the built-in decoder only; every other format is left out.
+step "configuring SDL2_image" "${cmake_tool[@]}" -S "$image_src" -B "$work/build-image" \
+  "${common[@]}" -DSDL2_DIR="$install/lib/cmake/SDL2" -DSDL2IMAGE_BACKEND_STB=ON \
+  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
+  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
+  -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+  -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
+  -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
+  -DSDL2IMAGE_PNG=ON
+step "building SDL2_image" cmake --build "$work/build-image"
+step "installing SDL2_image" cmake --install "$work/build-image"
+
+# Which sources built it, for the build's own records.
+(cd "$work/src" && ls ./*.dsc) | sed 's|^\./||' >"$install/debian-sources.txt"
+mv "$install" "$prefix"
+rm -rf "$work"
+echo "sdl-from-debian: SDL2 and SDL2_image for $target are in $prefix"
