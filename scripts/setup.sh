@@ -127,9 +127,11 @@ step() {
   fi
 }
 
-step "refreshing the package lists" "${sudo[@]}" apt-get update
+# Another apt (an unattended upgrade, say) may hold the lock for a while: wait for it.
+apt_wait=(-o DPkg::Lock::Timeout=600)
+step "refreshing the package lists" "${sudo[@]}" apt-get "${apt_wait[@]}" update
 too_old candidate
 step "installing ${#missing[@]} packages (${missing[*]})" \
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y --no-install-recommends "${missing[@]}"
+  apt-get "${apt_wait[@]}" install -y --no-install-recommends "${missing[@]}"
 rm -f "$log"

@@ -43,9 +43,21 @@ if(NOT status EQUAL 0 OR NOT out STREQUAL "")
 endif()
 
 set(metainfo "${prefix}/share/metainfo/${id}.metainfo.xml")
-execute_process(COMMAND ${APPSTREAMCLI} validate --no-net "${metainfo}"
+# The project has no public web address yet, so the missing homepage is the one warning taken;
+# AppStream 1.0 fails the file on it, older validators do not report it. Any other warning or
+# error fails, whatever the validator's exit status.
+set(accepted_warning url-homepage-missing)
+execute_process(COMMAND ${APPSTREAMCLI} validate --no-net --no-color "${metainfo}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(NOT status EQUAL 0)
+string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" problems "${out}")
+set(other_problems "")
+foreach(problem IN LISTS problems)
+  string(STRIP "${problem}" problem)
+  if(NOT problem MATCHES "^W: [^ ]+: ${accepted_warning}$")
+    list(APPEND other_problems "${problem}")
+  endif()
+endforeach()
+if(other_problems OR (NOT status EQUAL 0 AND NOT problems))
   message(FATAL_ERROR "appstreamcli validate ${metainfo}: ${status}\n${out}")
 endif()
 file(STRINGS "${metainfo}" launchable REGEX "<launchable ")

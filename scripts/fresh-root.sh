@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Runs a command in a clean clone of this repository inside a fresh Debian root, as a new user's
+# machine would have it:
+#   fresh-root.sh SUITE DIR COMMAND
+# SUITE is a Debian suite (trixie, bookworm, ...); DIR is made for the root and must not exist;
+# COMMAND runs with bash, as root, in the clone (DIR/checkers), with the root's own PATH and
+# HOME. The clone is of the commit checked out here: uncommitted changes are not in it.
+#
+# The root is `debootstrap --variant=minbase`, from the mirror that this machine's apt sources
+# name, with the suite's updates and security sources added. A pristine root is cached in
+# ${XDG_CACHE_HOME:-~/.cache}/checkers/roots and copied for each run; it is made again when it
+# is missing or a week old. The mounts (proc, a private devpts, /dev/shm) live in a mount
+# namespace of their own, so they go when the command ends, whatever happens.
+# Runs as root. Exits with COMMAND's status, or 1 with one line saying why the root could not
+# be made.
+set -euo pipefail
+
+[ $# -eq 3 ] || {
+  echo "usage: fresh-root.sh SUITE DIR COMMAND" >&2
+  exit 2
+}
+suite=$1
+dir=$2
+command=$3
+repo=$(cd "$(dirname "$0")/.." && pwd)
+
+fail() {
+  echo "fresh-root: cannot make the $suite root: $*" >&2
+  exit 1
+}
+[ "$(id -u)" -eq 0 ] || fail "this needs root (debootstrap, chroot and mounts)"
+[ ! -e "$dir" ] || fail "$dir already exists"
+for tool in debootstrap unshare chroot git; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (apt-get install debootstrap git)"
+done
+
+# The first Debian mirror that the machine's sources name, one-line or deb822 form.
+mirror=$(
+  {
+    sed -nE 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+).*/\2/p' \
+      /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true
+    sed -nE 's/^URIs:[[:space:]]*([^[:space:]]+).*/\1/p' /etc/apt/sources.list.d/*.sources \
+      2>/dev/null || true
+  } | grep -vE 'security|[-/]updates' | head -n 1
+)
+[ -n "$mirror" ] || fail "no Debian mirror is named in /etc/apt"
+security=${mirror%/debian}/debian-security
+[ "$security" != "$mirror/debian-security" ] || security=http://deb.debian.org/debian-security
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/checkers/roots
+pristine="$cache/$suite-minbase.tar"
+if [ ! -f "$pristine" ] || [ -n "$(find "$pristine" -mtime +6)" ]; then
+  mkdir -p "$cache"
+  tmp=$(mktemp -d "$cache/.$suite.XXXXXX")
+  log="$cache/$suite-debootstrap.log"
+  echo "fresh-root: making a $suite root from $mirror (log: $log)"
+  if ! debootstrap --variant=minbase "$suite" "$tmp/root" "$mirror" >"$log" 2>&1; then
+    rm -rf --one-file-system "$tmp"
+    fail "debootstrap failed, see $log"
+  fi
+  tar -C "$tmp/root" -cf "$tmp/root.tar" . || fail "could not archive the root in $cache"
+  mv "$tmp/root.tar" "$pristine"
+  rm -rf --one-file-system "$tmp"
+fi
+
+mkdir -p "$dir"
+tar -C "$dir" -xf "$pristine" || fail "could not unpack $pristine into $dir"
+# The sources a Debian install has: the release, its updates and its security fixes.
+rm -f "$dir/etc/apt/sources.list"
+cat >"$dir/etc/apt/sources.list.d/debian.sources" <<EOF
+Types: deb
+URIs: $mirror
+Suites: $suite $suite-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb
+URIs: $security
+Suites: $suite-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+cp /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
+git clone --quiet --no-hardlinks "$repo" "$dir/checkers" || fail "could not clone $repo"
+
+echo "fresh-root: running in the $suite root $dir: $command"
+export FRESH_ROOT_DIR=$dir FRESH_ROOT_COMMAND=$command
+exec unshare --mount --pid --fork --propagation private bash -c '
+  set -e
+  d=$FRESH_ROOT_DIR
+  mount -t proc proc "$d/proc"
+  mount -t devpts -o newinstance,ptmxmode=0666 devpts "$d/dev/pts"
+  ln -sf pts/ptmx "$d/dev/ptmx"
+  mount -t tmpfs -o mode=1777 tmpfs "$d/dev/shm"
+  exec chroot "$d" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    /bin/bash -c "cd /checkers && $FRESH_ROOT_COMMAND"
+'
