@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 if [ "$(uname -s)" = Linux ]; then
   bash scripts/setup.sh package
 fi
-cmake --preset play >/dev/null
-cmake --build --preset play -j "$(nproc 2>/dev/null || sysctl -n hw.ncpu)"
-cpack --config build/play/CPackConfig.cmake -B build/package
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$(nproc 2>/dev/null || sysctl -n hw.ncpu)"
+cpack --config build/package-build/CPackConfig.cmake -B build/package

@@ -2,7 +2,7 @@
 # Installs what is missing on Debian or Ubuntu, with apt-get (through sudo when not root):
 #   setup.sh play    building and playing: compiler, CMake, Ninja, SDL2, SDL2_image
 #   setup.sh test    that, and the test tools: GoogleTest, libpng, Xvfb, xdotool, validators
-#   setup.sh clang   that, and clang 16 with libc++
+#   setup.sh clang   that, and the newest clang with libc++ that the system ships (16 or newer)
 #   setup.sh package building, and dpkg-shlibdeps for the .deb's dependencies
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
 # A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
@@ -16,12 +16,11 @@ refuse() {
 
 play_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev)
 test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-utils appstream)
-clang_packages=(clang-16 libc++-16-dev libc++abi-16-dev)
 package_packages=(dpkg-dev file)
 case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
-  clang) packages=("${play_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}") ;;
+  clang) packages=("${play_packages[@]}" "${test_packages[@]}") ;; # and clang, found below
   package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
   *)
     echo "usage: setup.sh play|test|clang|package" >&2
@@ -40,6 +39,21 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     "yourself, or see the README for macOS"
 fi
 
+# The newest clang N for which the system ships clang-N, libc++-N-dev and libc++abi-N-dev, from
+# the package lists as they are; empty when there is none.
+newest_clang() {
+  local n p
+  for n in $(apt-cache pkgnames clang- 2>/dev/null | sed -n 's/^clang-\([0-9][0-9]*\)$/\1/p' |
+    sort -rn); do
+    for p in clang-$n libc++-$n-dev libc++abi-$n-dev; do
+      [ -n "$(candidate_version "$p")" ] || continue 2
+    done
+    echo "$n"
+    return
+  done
+}
+need_clang=16
+
 # A package's upstream version: without the epoch and the distribution's revision.
 upstream() {
   local v=${1#*:}
@@ -53,6 +67,22 @@ installed_version() {
 }
 candidate_version() { apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p' |
   grep -v '^(none)$' || true; }
+
+# clang and libc++ join the packages once the lists name them; lists that name none (never
+# read, as in a fresh root) are read first.
+add_clang() {
+  local clang
+  clang=$(newest_clang)
+  [ -n "$clang" ] || return 1
+  [ "$clang" -ge "$need_clang" ] ||
+    refuse "the newest clang here is $clang; the tree needs clang $need_clang or newer"
+  say "clang $clang with libc++ is the newest that this system ships"
+  packages+=("clang-$clang" "libc++-$clang-dev" "libc++abi-$clang-dev")
+}
+clang_pending=""
+if [ "$1" = clang ] && ! add_clang; then
+  clang_pending=1
+fi
 
 # A CMake on PATH that is new enough (Kitware's, pip's) serves as it is.
 path_cmake=""
@@ -103,7 +133,7 @@ too_old() {
 }
 
 too_old installed
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ -z "$clang_pending" ] && exit 0
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -130,6 +160,13 @@ step() {
 # Another apt (an unattended upgrade, say) may hold the lock for a while: wait for it.
 apt_wait=(-o DPkg::Lock::Timeout=600)
 step "refreshing the package lists" "${sudo[@]}" apt-get "${apt_wait[@]}" update
+if [ -n "$clang_pending" ]; then
+  add_clang || refuse "apt has no clang with libc++; this script needs $systems"
+  for p in "${packages[@]}"; do
+    case $p in clang-* | libc++*) [ -n "$(installed_version "$p")" ] || missing+=("$p") ;; esac
+  done
+  [ ${#missing[@]} -eq 0 ] && exit 0
+fi
 too_old candidate
 step "installing ${#missing[@]} packages (${missing[*]})" \
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
