@@ -30,8 +30,12 @@ fail() {
 }
 [ "$(id -u)" -eq 0 ] || fail "this needs root (debootstrap, chroot and mounts)"
 [ ! -e "$dir" ] || fail "$dir already exists"
-for tool in debootstrap unshare chroot git; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (apt-get install debootstrap git)"
+if ! command -v debootstrap >/dev/null; then
+  apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends debootstrap \
+    >/dev/null 2>&1 || fail "debootstrap is missing and could not be installed"
+fi
+for tool in unshare chroot git; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 
 # The first Debian mirror that the machine's sources name, one-line or deb822 form.
