@@ -4,6 +4,7 @@
 #   setup.sh test    that, and the test tools: GoogleTest, libpng, Xvfb, xdotool, validators
 #   setup.sh clang   that, and the newest clang with libc++ that the system ships (16 or newer)
 #   setup.sh package building, and dpkg-shlibdeps for the .deb's dependencies
+#   setup.sh lint    lintian, which checks the .deb
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
 # A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
 set -euo pipefail
@@ -17,13 +18,15 @@ refuse() {
 play_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev)
 test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-utils appstream)
 package_packages=(dpkg-dev file)
+lint_packages=(lintian)
 case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
   clang) packages=("${play_packages[@]}" "${test_packages[@]}") ;; # and clang, found below
   package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
+  lint) packages=("${lint_packages[@]}") ;;
   *)
-    echo "usage: setup.sh play|test|clang|package" >&2
+    echo "usage: setup.sh play|test|clang|package|lint" >&2
     exit 2
     ;;
 esac
