@@ -42,13 +42,14 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     "yourself, or see the README for macOS"
 fi
 
-# The newest clang N for which the system ships clang-N, libc++-N-dev and libc++abi-N-dev, from
-# the package lists as they are; empty when there is none.
+# The newest clang N for which the system ships clang-N with its own libc++, headers and
+# library (Debian 12's clang 22 comes with libc++ 22 headers over the libc++ 19 library, which
+# cannot link them), from the package lists as they are; empty when there is none.
 newest_clang() {
   local n p
   for n in $(apt-cache pkgnames clang- 2>/dev/null | sed -n 's/^clang-\([0-9][0-9]*\)$/\1/p' |
     sort -rn); do
-    for p in clang-$n libc++-$n-dev libc++abi-$n-dev; do
+    for p in clang-$n libc++-$n-dev libc++abi-$n-dev libc++1-$n libc++abi1-$n; do
       [ -n "$(candidate_version "$p")" ] || continue 2
     done
     echo "$n"
@@ -80,7 +81,8 @@ add_clang() {
   [ "$clang" -ge "$need_clang" ] ||
     refuse "the newest clang here is $clang; the tree needs clang $need_clang or newer"
   say "clang $clang with libc++ is the newest that this system ships"
-  packages+=("clang-$clang" "libc++-$clang-dev" "libc++abi-$clang-dev")
+  packages+=("clang-$clang" "libc++-$clang-dev" "libc++abi-$clang-dev" "libc++1-$clang"
+    "libc++abi1-$clang")
 }
 clang_pending=""
 if [ "$1" = clang ] && ! add_clang; then

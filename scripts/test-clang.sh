@@ -5,11 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh clang
-# The newest clang installed with its libc++: at least the one that the set-up installed.
+# The newest clang installed with its own libc++, headers and library: at least the one that
+# the set-up installed.
+installed() { dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q ' installed$'; }
 clang=""
 for cxx in $(ls /usr/bin/clang++-[0-9]* 2>/dev/null | sort -t- -k2 -rn); do
   n=${cxx##*-}
-  if [ -e "/usr/lib/llvm-$n/lib/libc++.so" ] && [ -e "/usr/lib/llvm-$n/lib/libc++abi.so" ]; then
+  if installed "libc++-$n-dev" && installed "libc++1-$n" && installed "libc++abi1-$n"; then
     clang=$n
     break
   fi
