@@ -48,13 +48,15 @@ Clock::time_point deadline_after(Clock::time_point start, TimeBudget budget) {
 
 }  // namespace
 
-// One search: the deadline, the node count, and the recursive node.
+// One search: the limits, the node count, and the recursive node.
 class CheckersBot::Search {
  public:
-  Search(CheckersBot& bot, Clock::time_point deadline) : bot_(bot), deadline_(deadline) {}
+  Search(CheckersBot& bot, const SearchLimits& limits)
+      : bot_(bot), deadline_(limits.deadline), max_nodes_(limits.max_nodes) {}
 
-  // The one deadline test of the search, at the root as in every node: at or past the deadline.
-  bool out_of_time() { return deadline_.passed(); }
+  // The one stopping test of the search, at the root as in every node: at or past the deadline,
+  // or at or past the node budget.
+  bool must_stop() { return nodes_ >= max_nodes_ || deadline_.passed(); }
   [[nodiscard]] std::uint64_t nodes() const { return nodes_; }
   [[nodiscard]] std::uint64_t deepest_ply() const { return deepest_ply_; }
 
@@ -88,7 +90,7 @@ class CheckersBot::Search {
       const std::int32_t score =
           node(child, keys[i], material + material_change(game.board, moves[i]), depth - 1,
                window.alpha, window.beta, child_maximizes(game, child, maximizing), ply + 1);
-      if (out_of_time()) return 0;
+      if (must_stop()) return 0;
       if (window.take(score, i)) break;
     }
     return store(probe.slot, key, depth, alpha, window);
@@ -154,10 +156,10 @@ class CheckersBot::Search {
       const std::int32_t score = leaf.score ? *leaf.score : values[i];
       if (window.take(score, i)) break;
     }
-    // One deadline check for all the leaves: they neither store nor take long, so a deadline that
-    // passed among them ends this node exactly as a check after each one would, with 0 and no
-    // store, only some nanoseconds later.
-    if (out_of_time()) return 0;
+    // One stopping check for all the leaves: they neither store nor take long, so a deadline or a
+    // node budget reached among them ends this node exactly as a check after each one would, with
+    // 0 and no store, only some nanoseconds (or leaves) later.
+    if (must_stop()) return 0;
     return store(probe.slot, key, 1, alpha, window);
   }
 
@@ -213,6 +215,7 @@ class CheckersBot::Search {
 
   CheckersBot& bot_;
   Deadline deadline_;
+  std::uint64_t max_nodes_;
   std::uint64_t nodes_ = 0;
   std::uint64_t deepest_ply_ = 0;
 };
@@ -233,7 +236,7 @@ Move CheckersBot::search_root(const CheckersGame& game, bool maximizing,
   game.get_legal_moves(moves);
   if (moves.empty()) return Move{};
 
-  Search search(*this, limits.deadline);
+  Search search(*this, limits);
   const std::uint64_t root_key = zobrist.hash_position(game);
   PackedMove answer = moves[0];
   std::int32_t best = maximizing ? kMinusInfinity : kPlusInfinity;
@@ -247,7 +250,7 @@ Move CheckersBot::search_root(const CheckersGame& game, bool maximizing,
       const std::int32_t score =
           search.node(child, child_key, evaluate(child), depth, kMinusInfinity, kPlusInfinity,
                       child_maximizes(game, child, maximizing), 1);
-      if (search.out_of_time()) {
+      if (search.must_stop()) {
         interrupted = true;
         break;
       }
@@ -259,7 +262,7 @@ Move CheckersBot::search_root(const CheckersGame& game, bool maximizing,
     }
     stats.nodes = search.nodes();
     stats.deepest_ply = search.deepest_ply();
-    if (interrupted || search.out_of_time()) break;
+    if (interrupted || search.must_stop()) break;
     stats.completed_depth = depth;
     if (depth >= limits.max_depth) break;
     if (best_index >= 1) rotate_first(moves, best_index);
@@ -269,7 +272,12 @@ Move CheckersBot::search_root(const CheckersGame& game, bool maximizing,
 
 std::int32_t CheckersBot::minimax(const CheckersGame& game, std::uint64_t depth, std::int32_t alpha,
                                   std::int32_t beta, bool maximizing, Clock::time_point deadline) {
-  Search search(*this, deadline);
+  return minimax(game, depth, alpha, beta, maximizing, SearchLimits{.deadline = deadline});
+}
+
+std::int32_t CheckersBot::minimax(const CheckersGame& game, std::uint64_t depth, std::int32_t alpha,
+                                  std::int32_t beta, bool maximizing, const SearchLimits& limits) {
+  Search search(*this, limits);
   const std::int32_t score = search.node(game, zobrist.hash_position(game), evaluate(game), depth,
                                          alpha, beta, maximizing, 0);
   stats.nodes = search.nodes();

@@ -20,10 +20,13 @@ struct TimeBudget {
 inline constexpr std::int32_t kMinusInfinity = std::numeric_limits<std::int32_t>::min();
 inline constexpr std::int32_t kPlusInfinity = std::numeric_limits<std::int32_t>::max();
 
-// When a root search stops: at the deadline, or (for benchmarks) after a given iteration depth.
+// When a search stops. The node budget stops it exactly where and as the deadline would, at the
+// first check that finds that many nodes searched, so that tests and benchmarks can cut a search
+// at a point that does not depend on the machine's speed.
 struct SearchLimits {
   Clock::time_point deadline = Clock::time_point::max();
-  std::uint64_t max_depth = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t max_depth = std::numeric_limits<std::uint64_t>::max();  // the last iteration
+  std::uint64_t max_nodes = std::numeric_limits<std::uint64_t>::max();
 };
 
 // What the last root search did.
@@ -51,6 +54,9 @@ class CheckersBot {
   // deadline struck inside.
   std::int32_t minimax(const CheckersGame& game, std::uint64_t depth, std::int32_t alpha,
                        std::int32_t beta, bool maximizing, Clock::time_point deadline);
+  // The same under the deadline and the node budget of `limits` (its `max_depth` is the root's).
+  std::int32_t minimax(const CheckersGame& game, std::uint64_t depth, std::int32_t alpha,
+                       std::int32_t beta, bool maximizing, const SearchLimits& limits);
 
   // Material: men 1, kings 3, Black's minus Red's.
   static std::int32_t evaluate(const CheckersGame& game);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,8 @@ namespace {
 using testing::from_picture;
 
 const Clock::time_point kNever = Clock::time_point::max();
+constexpr std::uint64_t kNoDepthLimit = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kNoNodeLimit = std::numeric_limits<std::uint64_t>::max();
 
 CheckersBot small_bot() {
   return CheckersBot(TranspositionTable(1), ZobristHashing::from_seed(20261216));
@@ -345,6 +348,150 @@ TEST(NodeResult, LeavesStuckNodesAndInterruptedNodesStoreNothing) {
       EXPECT_EQ(bot.table.entry(written[0]).hash, key_of(bot, game));
     } else {
       EXPECT_TRUE(written.empty()) << written.size() << " slots written";
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A search cut short. A node budget stops the search where the deadline would, at the first
+// check that finds the budget reached, so these tests choose the point without the clock.
+
+SearchLimits budget(std::uint64_t nodes, std::uint64_t max_depth = kNoDepthLimit) {
+  return SearchLimits{.max_depth = max_depth, .max_nodes = nodes};
+}
+
+TEST(InterruptedSearch, NoIterationStartsAfterTheOneCutShort) {
+  // Every root child of kBlackMenAlone is one node, in which Red cannot move, and the root checks
+  // after each: five nodes an iteration, and a budget of N stops the search after its N-th node.
+  const CheckersGame game = from_picture(kBlackMenAlone, Color::Black);
+  constexpr std::uint64_t kIterations = 3;  // depths 5, 7 and 9
+  for (std::uint64_t n = 1; n <= 5 * kIterations + 2; ++n) {
+    SCOPED_TRACE(n);
+    CheckersBot bot = small_bot();
+    bot.search_root(game, true, budget(n, 9));
+    EXPECT_EQ(bot.stats.nodes, std::min(n, 5 * kIterations));
+    // An iteration finished when its fifth node came before the budget was reached.
+    const std::uint64_t finished = std::min((n - 1) / 5, kIterations);
+    EXPECT_EQ(bot.stats.completed_depth, finished == 0 ? 0 : 5 + 2 * (finished - 1));
+  }
+}
+
+TEST(InterruptedSearch, RootMovesSearchedBeforeTheStopCountAndTheLastOneDoesNot) {
+  // m0 scores 2 at depths 5 and 7, the other moves 1 at depth 5 and 3 (their material) deeper.
+  // Depth 5 (nodes 1 to 5) leaves m0 the answer with 2; depth 7 searches m0 (node 6), then m1
+  // (node 7), whose 3 is the first score to beat 2.
+  const CheckersGame game = from_picture(kBlackMenAlone, Color::Black);
+  const MoveList moves = game.get_legal_moves();
+  const auto seeded_bot = [&] {
+    CheckersBot bot = small_bot();
+    seed(bot, after(game, moves[0]), 2, 7);
+    for (std::size_t i = 1; i < moves.size(); ++i) seed(bot, after(game, moves[i]), 1, 5);
+    return bot;
+  };
+  struct Case {
+    std::uint64_t budget;
+    int answer;
+  };
+  const Case cases[] = {
+      {1, 0},  // nothing searched in time: the first move
+      {6, 0},  // depth 7 stopped after m0, which beat nothing
+      {7, 0},  // stopped after m1: its 3 is not taken
+      {8, 1},  // m1 searched before the stop: it counts as in a finished iteration
+      {kNoNodeLimit, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.budget);
+    CheckersBot bot = seeded_bot();
+    EXPECT_EQ(index_in(moves, bot.search_root(game, true, budget(c.budget, 9))), c.answer);
+  }
+}
+
+// Two Black men against a Red king that cannot reach them within the plies searched: every root
+// move scores -1 at every depth, so the first move stays the answer however early the search
+// stops. A root child cut short returns 0, which would beat -1 if it were taken.
+constexpr const char* kBlackBehind = R"(
+  . . . . . b . b
+  . . . . . . . .
+  . . . . . . . .
+  . . . . . . . .
+  . . . . . . . .
+  . . . . . . . .
+  . . . . . . . .
+  R . . . . . . .)";
+
+TEST(InterruptedSearch, TheZeroOfAChildCutShortIsNeverTaken) {
+  const CheckersGame game = from_picture(kBlackBehind, Color::Black);
+  const MoveList moves = game.get_legal_moves();
+  ASSERT_EQ(moves.size(), 3U);
+  constexpr std::uint64_t kDepth = 9;
+  for (const Move& m : moves) {
+    for (std::uint64_t depth = 5; depth <= kDepth; depth += 2) {
+      CheckersBot bot = small_bot();
+      ASSERT_EQ(bot.minimax(after(game, m), depth, kMinusInfinity, kPlusInfinity, false, kNever),
+                -1)
+          << "every move must score -1 at every depth";
+    }
+  }
+  CheckersBot full = small_bot();
+  full.search_root(game, true, budget(kNoNodeLimit, kDepth));
+  for (std::uint64_t n = 1; n <= full.stats.nodes; ++n) {
+    SCOPED_TRACE(n);
+    CheckersBot bot = small_bot();
+    EXPECT_EQ(index_in(moves, bot.search_root(game, true, budget(n, kDepth))), 0);
+  }
+}
+
+TEST(InterruptedSearch, ANodeCutShortStoresNothingAndItsFinishedChildrenStoreAsInAFullSearch) {
+  // Red to move: both of Red's steps let Black crown, so the node scores 3 in the window
+  // (0, +inf); a 0 taken from a child cut short would cut it off at alpha. Four plies deep no
+  // slot is written twice, so every entry that a stopped search leaves is one that the full
+  // search leaves too, unless a node stored what it saw before the stop.
+  const CheckersGame game = from_picture(kCrowningAhead, Color::Red);
+  constexpr std::uint64_t kDepth = 4;
+  CheckersBot full = small_bot();
+  ASSERT_EQ(full.minimax(game, kDepth, 0, kPlusInfinity, false, kNever), 3);
+  const std::size_t own_slot = full.table.slot_of(key_of(full, game));
+  ASSERT_EQ(full.table.entry(own_slot).hash, key_of(full, game));
+  for (std::uint64_t n = 1; n <= full.stats.nodes + 1; ++n) {
+    SCOPED_TRACE(n);
+    CheckersBot bot = small_bot();
+    const std::int32_t score = bot.minimax(game, kDepth, 0, kPlusInfinity, false, budget(n));
+    const bool stopped = n <= full.stats.nodes;
+    EXPECT_EQ(score, stopped ? 0 : 3);
+    EXPECT_EQ(untouched(bot.table.entry(own_slot)), stopped);
+    for (const std::size_t slot : touched_slots(bot.table)) {
+      SCOPED_TRACE(slot);
+      const TableEntry& e = bot.table.entry(slot);
+      const TableEntry& f = full.table.entry(slot);
+      EXPECT_TRUE(e.hash == f.hash && e.score == f.score && e.depth == f.depth &&
+                  e.best_move_index == f.best_move_index && e.bound == f.bound);
+    }
+  }
+}
+
+// The budget means what the deadline means: a budget that the first check finds reached stops the
+// search exactly as a deadline already due does.
+TEST(InterruptedSearch, ABudgetOfOneNodeStopsAsADeadlineAlreadyDue) {
+  const CheckersGame game;
+  const Clock::time_point due = Clock::now() - std::chrono::seconds(1);
+  for (const bool from_root : {true, false}) {
+    SCOPED_TRACE(from_root);
+    const auto run = [&](const SearchLimits& limits, CheckersBot& bot) {
+      if (from_root) {
+        EXPECT_EQ(bot.search_root(game, true, limits), game.get_legal_moves()[0]);
+      } else {
+        EXPECT_EQ(bot.minimax(game, 6, kMinusInfinity, kPlusInfinity, true, limits), 0);
+      }
+    };
+    CheckersBot by_clock = small_bot();
+    run(SearchLimits{.deadline = due}, by_clock);
+    for (const std::uint64_t n : {0U, 1U}) {
+      CheckersBot by_budget = small_bot();
+      run(budget(n), by_budget);
+      EXPECT_EQ(by_budget.stats.nodes, by_clock.stats.nodes);
+      EXPECT_EQ(by_budget.stats.completed_depth, 0U);
+      EXPECT_EQ(by_budget.stats.deepest_ply, by_clock.stats.deepest_ply);
+      EXPECT_TRUE(touched_slots(by_budget.table).empty());
     }
   }
 }
