@@ -143,8 +143,11 @@ class CheckersBot::Search {
       values[i] = material + material_change(game.board, moves[i]);
     }
     const ProbeResult probe = bot_.table.probe(key, 1, alpha, beta);
-    if (probe.score) return *probe.score;
-    if (n == 0) return material;
+    // The node itself is a call at `ply`; when it searches its leaves, they are the deeper calls.
+    if (probe.score || n == 0) {
+      deepest_ply_ = std::max(deepest_ply_, ply);
+      return probe.score ? *probe.score : material;
+    }
     reorder(probe, std::span(keys, n), std::span(values, n));
 
     deepest_ply_ = std::max(deepest_ply_, ply + 1);

@@ -600,6 +600,38 @@ TEST(TableUse, TheRememberedIndexRotatesTheMovesBeforeIt) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// What the statistics say.
+
+TEST(SearchStatistics, TheDeepestPlyCountsEveryCallAtItsOwnPly) {
+  struct Case {
+    const char* name;
+    const char* picture;
+    std::uint64_t depth;
+    bool seed_children;  // each child answers from the table at any depth up to 1
+    std::uint64_t deepest_ply;
+  };
+  const Case cases[] = {
+      {"a leaf alone", kCrowningAhead, 0, false, 0},
+      {"leaves below", kCrowningAhead, 1, false, 1},
+      {"depth-1 children that search their leaves", kCrowningAhead, 2, false, 2},
+      {"depth-1 children answered by the table", kCrowningAhead, 2, true, 1},
+      // Red cannot move in any child.
+      {"depth-1 children without a move", kBlackMenAlone, 2, false, 1},
+      {"deeper children without a move", kBlackMenAlone, 4, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CheckersGame game = from_picture(c.picture, Color::Black);
+    CheckersBot bot = small_bot();
+    if (c.seed_children) {
+      for (const Move& m : game.get_legal_moves()) seed(bot, after(game, m), 1, 1);
+    }
+    bot.minimax(game, c.depth, kMinusInfinity, kPlusInfinity, true, kNever);
+    EXPECT_EQ(bot.stats.deepest_ply, c.deepest_ply);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Roles and scores.
 
 TEST(ContinuedJump, TheRootsChildAfterAJumpThatGoesOnKeepsTheRootsRole) {
