@@ -83,6 +83,50 @@ TEST(Deadline, CalibrationRejectsUnusableReadings) {
   }
 }
 
+// A calibration against a simulated clock and counter, the counter ticking 3 times a nanosecond
+// and every reading of either taking 1 µs. Whichever reading the thread stalls after, for
+// 100 µs as a preempted thread might, the rate comes out low rather than high: a high rate would
+// put the counter's estimate of every later deadline past the deadline itself.
+TEST(Deadline, ACalibrationStalledAfterAnyReadingUnderestimatesTheRate) {
+  constexpr double kTicksPerNs = 3;
+  struct World {
+    std::int64_t ns = 1'000'000'000;
+    std::uint64_t readings = 0;
+    std::uint64_t stall_after = 0;  // 0: no stall
+    void advance() {
+      ns += 1000;
+      if (++readings == stall_after) ns += 100'000;
+    }
+  };
+  const auto calibrate = [](World& world) {
+    return Deadline::calibrate(
+        [&world] {
+          const Clock::time_point now{nanoseconds(world.ns)};
+          world.advance();
+          return now;
+        },
+        [&world] {
+          const auto ticks =
+              static_cast<std::uint64_t>(static_cast<double>(world.ns) * kTicksPerNs);
+          world.advance();
+          return ticks;
+        });
+  };
+  World calm;
+  const double calm_rate = calibrate(calm);
+  EXPECT_LE(calm_rate, kTicksPerNs);
+  EXPECT_GT(calm_rate, kTicksPerNs * 0.99) << "without a stall the rate is close";
+  ASSERT_GT(calm.readings, 10U);
+  for (std::uint64_t stall_after = 1; stall_after <= calm.readings; ++stall_after) {
+    SCOPED_TRACE(stall_after);
+    World world;
+    world.stall_after = stall_after;
+    const double rate = calibrate(world);
+    EXPECT_GT(rate, 0);
+    EXPECT_LE(rate, kTicksPerNs);
+  }
+}
+
 TEST(Deadline, CounterTargetsSaturateInsteadOfOverflowing) {
   struct Case {
     const char* name;

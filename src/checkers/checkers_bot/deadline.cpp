@@ -11,7 +11,6 @@ namespace {
 // off by a little or the clock and the counter drift apart.
 constexpr double kRateMargin = 0.98;
 constexpr double kFixedMarginNs = 1'000'000;
-constexpr auto kCalibration = std::chrono::milliseconds(2);
 // Counters tick at most a few times per nanosecond; a faster reading is a broken one.
 constexpr double kFastestRate = 100;
 
@@ -45,17 +44,7 @@ std::uint64_t Deadline::counter_after(std::uint64_t counter_now, double ns, doub
 
 double Deadline::counter_ticks_per_ns() {
   if (!has_counter()) return 0;
-  static const double rate = [] {
-    const auto clock_start = Clock::now();
-    const std::uint64_t counter_start = read_counter();
-    Clock::time_point clock_end;
-    do {
-      clock_end = Clock::now();
-    } while (clock_end - clock_start < kCalibration);
-    const std::uint64_t counter_end = read_counter();
-    return rate_of(counter_start, counter_end,
-                   std::chrono::duration<double, std::nano>(clock_end - clock_start).count());
-  }();
+  static const double rate = calibrate([] { return Clock::now(); }, [] { return read_counter(); });
   return rate;
 }
 

@@ -46,6 +46,27 @@ class Deadline {
   // cheap after the first call.
   static double counter_ticks_per_ns();
 
+  // How long one calibration watches the clock and the counter.
+  static constexpr auto kCalibration = std::chrono::milliseconds(2);
+
+  // One calibration from the given readers of the clock and the counter, as rate_of gives it.
+  // Both counter readings fall between the first and the last clock reading, so a delay at any
+  // point (a preempted thread, a slow reading) can only lower the measured rate, which moves the
+  // counter's estimate of a deadline earlier and never past it.
+  template <class ReadClock, class ReadCounter>
+  static double calibrate(ReadClock read_clock, ReadCounter read_counter) {
+    const Clock::time_point clock_start = read_clock();
+    const std::uint64_t counter_start = read_counter();
+    std::uint64_t counter_end = 0;
+    Clock::time_point clock_end;
+    do {
+      counter_end = read_counter();
+      clock_end = read_clock();
+    } while (clock_end - clock_start < kCalibration);
+    return rate_of(counter_start, counter_end,
+                   std::chrono::duration<double, std::nano>(clock_end - clock_start).count());
+  }
+
   // The rate from one calibration: counter ticks over clock nanoseconds, or 0 when the reading is
   // unusable (the counter stood still or stepped back, or the rate is beyond any processor's).
   static double rate_of(std::uint64_t counter_start, std::uint64_t counter_end, double ns);
