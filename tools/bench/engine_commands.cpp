@@ -78,6 +78,13 @@ int selfplay_command(std::span<const std::string_view> args) {
       static_cast<unsigned long long>(r.overshoots_past_1ms),
       static_cast<unsigned long long>(r.illegal_moves),
       static_cast<unsigned long long>(r.deepest_ply));
+  std::printf(
+      "First search's overshoot: %.3f ms\n"
+      "Late searches off the processor as long as they were late: %llu\n"
+      "Largest lateness beyond the time off the processor: %.3f ms\n"
+      "Page faults in late searches: %llu\n",
+      r.first_overshoot_ms, static_cast<unsigned long long>(r.late_off_cpu), r.max_late_on_cpu_ms,
+      static_cast<unsigned long long>(r.late_page_faults));
   return r.illegal_moves == 0 ? 0 : 1;
 }
 

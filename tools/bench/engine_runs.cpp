@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <random>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <time.h>
+#endif
+
 #include "checkers/checkers_bot.hpp"
 #include "checkers/position_text.hpp"
 #include "positions.hpp"
@@ -31,6 +36,25 @@ double ms_between(Clock::time_point from, Clock::time_point to) {
 
 TimeBudget budget_of(std::uint64_t ms) {
   return TimeBudget{ms / 1000, static_cast<std::uint32_t>((ms % 1000) * 1'000'000)};
+}
+
+// The calling thread's processor time and page faults so far.
+struct ThreadUsage {
+  double cpu_ms = 0;
+  std::uint64_t page_faults = 0;
+};
+
+ThreadUsage thread_usage() {
+  ThreadUsage usage;
+#if defined(__linux__)
+  timespec cpu{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  usage.cpu_ms = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
+  rusage r{};
+  getrusage(RUSAGE_THREAD, &r);
+  usage.page_faults = static_cast<std::uint64_t>(r.ru_minflt + r.ru_majflt);
+#endif
+  return usage;
 }
 
 }  // namespace
@@ -89,12 +113,22 @@ SelfplayResult run_selfplay(std::uint64_t games, std::uint64_t ms, std::uint64_t
       if (plies < opening) {
         move = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
       } else {
+        const ThreadUsage before = thread_usage();
         const auto start = Clock::now();
         move = bot.get_best_move(game, game.turn == Color::Black, budget_of(ms));
-        const double overshoot = ms_between(start + std::chrono::milliseconds(ms), Clock::now());
+        const auto end = Clock::now();
+        const ThreadUsage after = thread_usage();
+        const double overshoot = ms_between(start + std::chrono::milliseconds(ms), end);
         result.max_overshoot_ms = std::max(result.max_overshoot_ms, overshoot);
+        if (result.searches == 0) result.first_overshoot_ms = overshoot;
         ++result.searches;
-        if (overshoot > 1.0) ++result.overshoots_past_1ms;
+        if (overshoot > 1.0) {
+          ++result.overshoots_past_1ms;
+          const double off_cpu = ms_between(start, end) - (after.cpu_ms - before.cpu_ms);
+          if (off_cpu >= overshoot) ++result.late_off_cpu;
+          result.max_late_on_cpu_ms = std::max(result.max_late_on_cpu_ms, overshoot - off_cpu);
+          result.late_page_faults += after.page_faults - before.page_faults;
+        }
         result.deepest_ply = std::max(result.deepest_ply, bot.stats.deepest_ply);
         if (std::find(legal.begin(), legal.end(), move) == legal.end()) {
           ++result.illegal_moves;

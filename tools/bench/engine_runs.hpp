@@ -43,6 +43,13 @@ struct SelfplayResult {
   std::uint64_t searches = 0;
   std::uint64_t overshoots_past_1ms = 0;  // searches that returned more than 1 ms late
   std::uint64_t deepest_ply = 0;          // the most nested minimax calls in any search
+  // Where the late searches' time went, from the thread's own processor time (Linux only; zero
+  // elsewhere): a search off the processor for at least as long as it was late was held up by
+  // the scheduler, not by the search.
+  std::uint64_t late_off_cpu = 0;      // late searches off the processor that long
+  std::uint64_t late_page_faults = 0;  // page faults during late searches
+  double max_late_on_cpu_ms = 0;       // the largest lateness beyond the time off the processor
+  double first_overshoot_ms = 0;       // the first search's, on a fresh table
 };
 
 // The engine plays both sides from varied openings until the side to move has no move or
