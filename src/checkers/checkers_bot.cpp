@@ -136,27 +136,26 @@ class CheckersBot::Search {
     PackedMoveList moves;
     game.get_legal_moves(moves);
     std::uint64_t keys[kMaxMoves];
-    std::int32_t values[kMaxMoves];
     const std::size_t n = moves.size();
     key_children(game, key, moves, keys);
-    for (std::size_t i = 0; i < n; ++i) {
-      values[i] = material + material_change(game.board, moves[i]);
-    }
     const ProbeResult probe = bot_.table.probe(key, 1, alpha, beta);
     // The node itself is a call at `ply`; when it searches its leaves, they are the deeper calls.
     if (probe.score || n == 0) {
       deepest_ply_ = std::max(deepest_ply_, ply);
       return probe.score ? *probe.score : material;
     }
-    reorder(probe, std::span(keys, n), std::span(values, n));
+    reorder(probe, moves, std::span(keys, n));
 
     deepest_ply_ = std::max(deepest_ply_, ply + 1);
     Window window(probe.alpha, probe.beta, maximizing);
     for (std::size_t i = 0; i < n; ++i) {
       check_index(i, n);
       ++nodes_;
+      // A leaf's evaluation is made only when its slot has no answer, and only for the leaves
+      // that a cut-off leaves to search.
       const ProbeResult leaf = bot_.table.probe(keys[i], 0, window.alpha, window.beta);
-      const std::int32_t score = leaf.score ? *leaf.score : values[i];
+      const std::int32_t score =
+          leaf.score ? *leaf.score : material + material_change(game.board, moves[i]);
       if (window.take(score, i)) break;
     }
     // One stopping check for all the leaves: they neither store nor take long, so a deadline or a
@@ -179,16 +178,19 @@ class CheckersBot::Search {
   void key_children(const CheckersGame& game, std::uint64_t key, const PackedMoveList& moves,
                     std::uint64_t* keys) const {
     check(moves.size() <= kMaxMoves, "a side has more pieces than a game can have");
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-      const PackedMove move = moves[i];
-      if (move.is_capture) {
-        // Whether the piece jumps on, and so the key, needs the board after the capture.
-        CheckersGame child = game;
-        child.make_move(move);
-        keys[i] = bot_.zobrist.hash_after(game, key, child, move);
-      } else {
-        keys[i] = bot_.zobrist.hash_after_step(game, key, move);
+    // A side that can capture has only captures, so one move tells the kind of them all.
+    if (moves.empty() || !moves[0].is_capture) {
+      for (std::size_t i = 0; i < moves.size(); ++i) {
+        keys[i] = bot_.zobrist.hash_after_step(game, key, moves[i]);
+        bot_.table.prefetch(keys[i]);
       }
+      return;
+    }
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      // Whether the piece jumps on, and so the key, needs the board after the capture.
+      CheckersGame child = game;
+      child.make_move(moves[i]);
+      keys[i] = bot_.zobrist.hash_after(game, key, child, moves[i]);
       bot_.table.prefetch(keys[i]);
     }
   }

@@ -107,28 +107,46 @@ constexpr T convert(PackedMove m) {
   }
 }
 
-// Appends the moves of `per_direction` (pieces of `side`) in board index order, each piece's
-// moves in direction order. `per_direction[d]` holds the pieces that move along direction d.
-template <class List>
-void emit_all(List& out, const std::array<Bitboard, 4>& per_direction, int reach, Color side) {
+// Appends the moves along directions First to Last - 1 of the pieces in `sources`.
+template <std::size_t First, std::size_t Last, class List>
+void emit_directions(List& out, const std::array<Bitboard, 4>& per_direction,
+                     const std::array<std::array<PackedMove, 4>, 64>& moves_from,
+                     Bitboard sources) {
   using T = typename List::value_type;
-  const auto& moves_from = kMoveTables[static_cast<std::size_t>(side)][reach - 1];
-  Bitboard sources = any_of(per_direction);
-  // Room for four moves a piece, so that every direction's record can be written without a
-  // branch and kept only when the piece moves that way. Twelve pieces fit the inline storage.
+  // Room for a move along each direction a piece, so that every direction's record can be
+  // written without a branch and kept only when the piece moves that way. Twelve pieces fit the
+  // inline storage.
   const std::size_t start = out.size();
-  T* slots = out.append(4 * static_cast<std::size_t>(count_bits(sources)));
+  T* slots = out.append((Last - First) * static_cast<std::size_t>(count_bits(sources)));
   std::size_t written = 0;
   while (sources != 0) {
     const auto from = static_cast<unsigned>(std::countr_zero(sources));
     sources &= sources - 1;
     const auto& candidates = moves_from[from];
-    for (std::size_t d = 0; d < 4; ++d) {
+    for (std::size_t d = First; d < Last; ++d) {
       slots[written] = convert<T>(candidates[d]);
       written += (per_direction[d] >> from) & 1U;
     }
   }
   out.truncate(start + written);
+}
+
+// Appends the moves of `per_direction` (pieces of `side`) in board index order, each piece's
+// moves in direction order. `per_direction[d]` holds the pieces that move along direction d.
+// Men move along two directions only, so without a king among the movers only those two are
+// visited.
+template <class List>
+void emit_all(List& out, const std::array<Bitboard, 4>& per_direction, int reach, Color side) {
+  const auto& moves_from = kMoveTables[static_cast<std::size_t>(side)][reach - 1];
+  const Bitboard first_two = per_direction[0] | per_direction[1];
+  const Bitboard last_two = per_direction[2] | per_direction[3];
+  if (first_two == 0) {
+    emit_directions<2, 4>(out, per_direction, moves_from, last_two);
+  } else if (last_two == 0) {
+    emit_directions<0, 2>(out, per_direction, moves_from, first_two);
+  } else {
+    emit_directions<0, 4>(out, per_direction, moves_from, first_two | last_two);
+  }
 }
 
 // The moves of the pieces in `only` (all of one colour): captures if any of them has one,

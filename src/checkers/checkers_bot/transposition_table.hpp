@@ -59,8 +59,9 @@ class ZobristHashing {
   // piece moves, crowned when the move says so, and the turn passes.
   [[nodiscard]] std::uint64_t hash_after_step(const CheckersGame& parent, std::uint64_t parent_key,
                                               PackedMove move) const {
-    const unsigned code = code_at(parent.board, move.from);
-    const unsigned landed = code | (move.promotes && code != 0 ? 2U : 0U);
+    // The source holds the moving piece, so its code has the occupied bit.
+    const unsigned code = 4U | code_at(parent.board, move.from);
+    const unsigned landed = code | (move.promotes ? 2U : 0U);
     std::uint64_t key = parent_key ^ emptied_keys_[8U * move.from + code] ^
                         emptied_keys_[8U * move.to + landed] ^ red_to_move_key_;
     if (parent.continue_jump_from) key ^= jump_key(*parent.continue_jump_from);
