@@ -257,7 +257,8 @@ void on_stack_of(std::size_t bytes, const std::function<void()>& work) {
 }
 
 // Few pieces and kings deepen very fast, some 200 plies and more in half a second; the search
-// must fit a 1 MiB stack.
+// must fit a 1 MiB stack. How deep the clock lets it go depends on the machine and its load, so
+// the depth is reached again under a node budget, with no clock.
 TEST(Search, SparseEndgamesReturnALegalMoveAtTheRealBudgetOnASmallStack) {
   const CheckersGame king_against_king = from_picture(R"(
     . . . . . . . .
@@ -280,6 +281,10 @@ TEST(Search, SparseEndgamesReturnALegalMoveAtTheRealBudgetOnASmallStack) {
     . . . . . r . .)",
                                                      Color::Black);
   CheckersBot bot(TranspositionTable(64), ZobristHashing::register_keys());
+  // A million nodes, a fraction of what half a second searches here, take each of these
+  // past 200 plies.
+  constexpr std::uint64_t kNodes = 1'000'000;
+  constexpr std::uint64_t kDeep = 200;
   int run = 0;
   for (const CheckersGame& game : {king_against_king, king_against_man}) {
     for (const bool black_moves : {true, false}) {
@@ -290,9 +295,14 @@ TEST(Search, SparseEndgamesReturnALegalMoveAtTheRealBudgetOnASmallStack) {
         move = bot.get_best_move(position, black_moves, {0, 500'000'000});
       });
       EXPECT_TRUE(is_legal(position, move));
-      EXPECT_GT(bot.stats.deepest_ply, 100U) << "the endgame did not go deep";
       RecordProperty("deepest_ply_" + std::to_string(run++),
                      static_cast<int>(bot.stats.deepest_ply));
+      // A fresh table, so that no stored result cuts the deep lines short.
+      CheckersBot deep(TranspositionTable(64), ZobristHashing::register_keys());
+      on_stack_of(std::size_t{1} << 20,
+                  [&] { move = deep.search_root(position, black_moves, {.max_nodes = kNodes}); });
+      EXPECT_TRUE(is_legal(position, move));
+      EXPECT_GT(deep.stats.deepest_ply, kDeep) << "the endgame did not go deep";
     }
   }
 }
