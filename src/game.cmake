@@ -12,11 +12,13 @@ target_link_libraries(checkers_gui
   PRIVATE checkers_assets
 )
 
-add_executable(checkers MACOSX_BUNDLE
-  ${CMAKE_CURRENT_LIST_DIR}/main.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/video_start.cpp
-)
-target_link_libraries(checkers PRIVATE checkers_core checkers_input checkers_gui)
+# The video driver, the renderer and the frame pacing; the renderer's choice is tested too.
+add_library(checkers_video STATIC ${CMAKE_CURRENT_LIST_DIR}/video_start.cpp)
+target_include_directories(checkers_video PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(checkers_video PUBLIC SDL2::SDL2)
+
+add_executable(checkers MACOSX_BUNDLE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(checkers PRIVATE checkers_core checkers_input checkers_gui checkers_video)
 if(APPLE)
   # The application bundle is Checkers.app; its Info.plist is the project's own (packaging/).
   set_target_properties(checkers PROPERTIES

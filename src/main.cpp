@@ -2,8 +2,6 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
-#include <array>
-#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -30,9 +28,6 @@ using checkers::Move;
 using checkers::TimeBudget;
 using checkers::TranspositionTable;
 using checkers::ZobristHashing;
-
-// Without vsync the loop would spin a core; this keeps it near the display rate.
-constexpr std::uint64_t kFrameMilliseconds = 16;
 
 struct WindowDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -133,38 +128,20 @@ int fail(const char* what) {
   return 1;
 }
 
-// Accelerated with vsync if the system offers it, otherwise SDL's software renderer.
-RendererHandle create_renderer(SDL_Window* window) {
-  constexpr std::array<Uint32, 3> kAttempts = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                                               SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
-  for (const Uint32 flags : kAttempts) {
-    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) {
-      return RendererHandle(renderer);
-    }
-  }
-  return nullptr;
-}
-
 int run() {
   WindowHandle window(SDL_CreateWindow("Checkers", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        800, 600, SDL_WINDOW_RESIZABLE));
   if (!window) return fail("cannot open the window");
-  RendererHandle renderer = create_renderer(window.get());
+  const checkers::WindowRenderer made = checkers::create_window_renderer(window.get());
+  RendererHandle renderer(made.renderer);
   if (!renderer) return fail("cannot create a renderer");
-
-  SDL_RendererInfo info{};
-  const bool vsync = SDL_GetRendererInfo(renderer.get(), &info) == 0 &&
-                     (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
   MainRoutine amain(renderer.get());
   EventPump events;
+  checkers::FramePacer pacer(window.get(), made.presents_in_step_with_display);
   while (events.poll()) {
-    const std::uint64_t started = SDL_GetTicks64();
     amain.frame(events.input());
-    if (!vsync) {
-      const std::uint64_t spent = SDL_GetTicks64() - started;
-      if (spent < kFrameMilliseconds) SDL_Delay(static_cast<Uint32>(kFrameMilliseconds - spent));
-    }
+    pacer.end_frame();
   }
   return 0;
 }

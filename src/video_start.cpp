@@ -1,9 +1,14 @@
 #include "video_start.hpp"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <string_view>
+#include <thread>
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
@@ -72,7 +77,105 @@ bool shows_nothing(std::string_view driver) {
   return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
 
+std::string lower_case(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+bool draws_through_opengl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  const std::string_view name = info.name;
+  return name == "opengl" || name == "opengles2" || name == "opengles";
+}
+
+// GL_RENDERER of the current context: an OpenGL renderer makes its context current when it is
+// made, so this is asked right after.
+std::optional<std::string> current_gl_renderer(SDL_Renderer* renderer) {
+  if (!draws_through_opengl(renderer) || SDL_GL_GetCurrentContext() == nullptr) return std::nullopt;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return std::nullopt;
+  const GLubyte* name = get_string(GL_RENDERER);
+  if (name == nullptr) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(name));
+}
+
+bool has_vsync(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+WindowRenderer software_renderer(SDL_Window* window) {
+  // Without this SDL would draw the window's surface through an OpenGL texture, which is the
+  // cost being avoided. An SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Its present copies the surface to the window at once, whatever its flags say.
+  return {SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE), false};
+}
+
 }  // namespace
+
+bool is_software_rasteriser(std::string_view gl_renderer) {
+  // Mesa's llvmpipe, softpipe and swrast (also under zink or d3d12), and the ones of Windows and
+  // macOS. A GPU's string may name LLVM too (radeonsi's does), so only the rasterisers count.
+  constexpr std::array<std::string_view, 7> kNames = {"llvmpipe",
+                                                      "softpipe",
+                                                      "swrast",
+                                                      "software rasterizer",
+                                                      "gdi generic",
+                                                      "basic render driver",
+                                                      "apple software renderer"};
+  const std::string lower = lower_case(gl_renderer);
+  return std::any_of(kNames.begin(), kNames.end(),
+                     [&](std::string_view name) { return lower.find(name) != std::string::npos; });
+}
+
+WindowRenderer create_window_renderer(SDL_Window* window) {
+  const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool chosen_by_hint = forced != nullptr && *forced != '\0';
+  if (chosen_by_hint && std::string_view(forced) == "software") return software_renderer(window);
+
+  if (SDL_Renderer* renderer =
+          SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+    const std::optional<std::string> gl = current_gl_renderer(renderer);
+    if (chosen_by_hint || !gl || !is_software_rasteriser(*gl))
+      return {renderer, has_vsync(renderer)};
+    SDL_DestroyRenderer(renderer);
+    if (WindowRenderer software = software_renderer(window); software.renderer != nullptr) {
+      return software;
+    }
+  }
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+    return {renderer, has_vsync(renderer)};
+  }
+  return software_renderer(window);
+}
+
+FramePacer::FramePacer(SDL_Window* window, bool presents_in_step_with_display)
+    : paced_(!presents_in_step_with_display),
+      period_(std::chrono::microseconds(16'667)),
+      next_(Clock::now()) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    period_ =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / mode.refresh_rate;
+  }
+}
+
+void FramePacer::end_frame() {
+  if (!paced_) return;
+  const Clock::time_point now = Clock::now();
+  next_ += period_;
+  if (next_ <= now) {
+    // Late (a search, a stall): the next refresh counts from here, with no catching up.
+    next_ = now;
+    return;
+  }
+  std::this_thread::sleep_until(next_);
+}
 
 std::optional<std::string> start_video() {
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) {

@@ -1,13 +1,49 @@
-// Starting SDL's video on a driver that shows a window.
+// Starting SDL's video on a driver that shows a window, choosing the renderer that draws into it,
+// and holding frames to the display's rate.
 #pragma once
 
+#include <SDL.h>
+
+#include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace checkers {
 
 // Starts SDL's video with the first driver that reaches a display; SDL_VIDEODRIVER, when set,
 // names the only one tried. Nothing on success; otherwise each driver's reason, for one line.
 std::optional<std::string> start_video();
+
+// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the CPU.
+bool is_software_rasteriser(std::string_view gl_renderer);
+
+struct WindowRenderer {
+  SDL_Renderer* renderer = nullptr;  // the caller's to destroy; null if none could be made
+  bool presents_in_step_with_display = false;
+};
+
+// The renderer for the game's window: accelerated with vsync where a GPU does the drawing.
+// Where the only OpenGL is a software rasteriser (no GPU driver, a virtual machine, Xvfb), SDL's
+// software renderer into the window's surface draws the same pixels at a fraction of the CPU
+// time, so that one is taken. SDL_RENDER_DRIVER, when set, is taken as it is.
+WindowRenderer create_window_renderer(SDL_Window* window);
+
+// Holds each frame to one refresh of the window's display when presenting does not wait for it;
+// a frame that took longer (the computer's search) is followed at once.
+class FramePacer {
+ public:
+  FramePacer(SDL_Window* window, bool presents_in_step_with_display);
+
+  // Call after presenting a frame.
+  void end_frame();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool paced_;
+  Clock::duration period_;
+  Clock::time_point next_;
+};
 
 }  // namespace checkers
