@@ -1,5 +1,6 @@
-# The desktop program's parts: the human's input without a window, the renderer drawn into
-# SDL's software renderer, and a draw benchmark (not a test).
+# The desktop program's parts: the human's input without a window, the renderer drawn by each
+# renderer the game can pick (windows of SDL's offscreen video driver, no display needed), the
+# choice of that renderer, and a draw benchmark (not a test).
 if(NOT TARGET checkers_input OR NOT TARGET checkers_gui)
   set(checkers_area_missing "the game is not built (CHECKERS_BUILD_GAME is off)")
   return()
@@ -9,9 +10,12 @@ add_executable(input_tests ${CMAKE_CURRENT_SOURCE_DIR}/gui/human_input_test.cpp)
 target_link_libraries(input_tests PRIVATE checkers_input test_support GTest::gtest_main)
 gtest_discover_tests(input_tests)
 
-add_executable(renderer_tests ${CMAKE_CURRENT_SOURCE_DIR}/gui/renderer_test.cpp)
+add_executable(renderer_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/gui/renderer_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gui/renderer_choice_test.cpp
+)
 target_link_libraries(renderer_tests PRIVATE
-  checkers_gui checkers_assets test_support GTest::gtest_main)
+  checkers_gui checkers_video checkers_assets test_support GTest::gtest_main)
 gtest_discover_tests(renderer_tests)
 
 add_executable(draw-bench ${CMAKE_CURRENT_SOURCE_DIR}/gui/draw_bench.cpp)

@@ -1,10 +1,13 @@
-// The board renderer drawn into SDL's software renderer, compared pixel by pixel.
+// The board renderer drawn by each renderer the game can pick, compared pixel by pixel: SDL's
+// software renderer on a plain surface, and every render driver of this SDL in a window of the
+// offscreen video driver (OpenGL there is the same as in a desktop window, through EGL).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -16,6 +19,7 @@
 #include "checkers/checkers_gui.hpp"
 #include "checkers/embedded_images.hpp"
 #include "support/board_picture.hpp"
+#include "video_start.hpp"
 
 namespace checkers {
 namespace {
@@ -126,33 +130,86 @@ Picture expected_picture(const CheckersGame& game, const std::vector<Square>& hi
   return picture;
 }
 
-// An 800 x 600 RGBA surface with SDL's software renderer on it; no window.
+// Where the renderer draws: a plain surface, a window with one render driver named, or a window
+// with the renderer that the game itself would choose.
+struct Target {
+  enum class Kind { Surface, Driver, GameChoice };
+  Kind kind = Kind::Surface;
+  std::string driver;  // for Kind::Driver
+  std::string name;    // for test names
+};
+
+void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
+
+// The surface, each of SDL's render drivers, and the game's own choice among them.
+std::vector<Target> all_targets() {
+  std::vector<Target> targets = {{Target::Kind::Surface, "", "Surface"}};
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) != 0 || info.name == nullptr) continue;
+    targets.push_back({Target::Kind::Driver, info.name, info.name});
+  }
+  targets.push_back({Target::Kind::GameChoice, "", "GameChoice"});
+  return targets;
+}
+
+// Windows come from SDL's offscreen video driver, which needs no display.
+void start_offscreen_video() {
+  static const bool started = [] {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // As the game does: the software renderer draws into the window's own surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }();
+  if (!started) throw std::runtime_error(std::string("no offscreen video: ") + SDL_GetError());
+}
+
+// An 800 x 600 picture drawn by one renderer of a target; its pixels are read back on demand.
 class Canvas {
  public:
-  Canvas()
-      : surface_(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32)),
-        renderer_(surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr) {
-    if (renderer_ == nullptr) throw std::runtime_error(SDL_GetError());
+  explicit Canvas(const Target& target = {}) {
+    if (target.kind == Target::Kind::Surface) {
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+      renderer_ = surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    } else {
+      start_offscreen_video();
+      window_ = SDL_CreateWindow("Checkers", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+      if (window_ != nullptr && target.kind == Target::Kind::Driver) {
+        renderer_ = SDL_CreateRenderer(window_, driver_index(target.driver), 0);
+      } else if (window_ != nullptr) {
+        renderer_ = create_window_renderer(window_).renderer;
+      }
+    }
+    if (renderer_ == nullptr) {
+      const std::string error = SDL_GetError();
+      release();
+      throw std::runtime_error("no renderer for " + target.name + ": " + error);
+    }
   }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
-  ~Canvas() {
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-  }
+  ~Canvas() { release(); }
 
   [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
 
-  void clear_to_black() const {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+  // What the renderer is called in SDL.
+  [[nodiscard]] std::string renderer_name() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "";
   }
 
+  void clear_to_black() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    forget_pixels();
+  }
+
+  // After drawing, so that the next reading reads the renderer again.
+  void forget_pixels() { pixels_.clear(); }
+
   [[nodiscard]] Pixel at(int x, int y) const {
-    SDL_RenderFlush(renderer_);
-    const auto* p =
-        static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + 4 * x;
-    return {p[0], p[1], p[2], p[3]};
+    if (pixels_.empty()) read_pixels();
+    return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
   }
 
   // The frame area against a picture: how many pixels differ, and the first of them.
@@ -174,20 +231,75 @@ class Canvas {
   }
 
  private:
-  SDL_Surface* surface_;
-  SDL_Renderer* renderer_;
+  static int driver_index(const std::string& name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+      SDL_RendererInfo info{};
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
+    }
+    return -1;
+  }
+
+  // The whole frame at once: a GPU renderer reads back in one go, not pixel by pixel.
+  void read_pixels() const {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, bytes.data(),
+                             kWidth * 4) != 0) {
+      throw std::runtime_error(std::string("cannot read the pixels back: ") + SDL_GetError());
+    }
+    pixels_.resize(static_cast<std::size_t>(kWidth) * kHeight);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+      pixels_[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+    }
+  }
+
+  void release() {
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
+    window_ = nullptr;
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  mutable std::vector<Pixel> pixels_;
 };
 
+// A renderer on one target, drawing through the board renderer.
 class Renderer : public ::testing::Test {
  protected:
+  explicit Renderer(const Target& target) : canvas(target) {}
+
   void draw(const CheckersGame& game, const std::vector<Move>& moves, std::uint64_t selected_x,
             std::uint64_t selected_y) {
     gui.draw(game, moves, selected_x, selected_y);
+    canvas.forget_pixels();
   }
 
   Canvas canvas;
   CheckersGUI gui{canvas.renderer()};
 };
+
+// Tests run on every target, alone or with a case of their own.
+class OnEachRenderer : public Renderer, public ::testing::WithParamInterface<Target> {
+ protected:
+  OnEachRenderer() : Renderer(GetParam()) {}
+};
+
+template <class Case>
+class CaseOnEachRenderer : public Renderer,
+                           public ::testing::WithParamInterface<std::tuple<Case, Target>> {
+ protected:
+  CaseOnEachRenderer() : Renderer(std::get<1>(this->GetParam())) {}
+  const Case& test_case() const { return std::get<0>(this->GetParam()); }
+};
+
+template <class Case>
+std::string case_and_target_name(const ::testing::TestParamInfo<std::tuple<Case, Target>>& info) {
+  return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+}
 
 Move to(std::uint64_t x, std::uint64_t y) { return Move{0, 0, x, y, false, false}; }
 
@@ -239,10 +351,10 @@ constexpr const char* kKinds = R"(
   . . . . . . . .
 )";
 
-class Frame : public Renderer, public ::testing::WithParamInterface<FrameCase> {};
+class Frame : public CaseOnEachRenderer<FrameCase> {};
 
 TEST_P(Frame, ShowsTheBoard) {
-  const FrameCase& c = GetParam();
+  const FrameCase& c = test_case();
   const CheckersGame game = from_picture(c.board, Color::Red);
   canvas.clear_to_black();
   draw(game, c.moves, c.selected.x, c.selected.y);
@@ -252,7 +364,7 @@ TEST_P(Frame, ShowsTheBoard) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Renderer, Frame,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         FrameCase{"EmptyBoard", kEmpty, {}, {0, 0}, {}, {}},
         FrameCase{"StartPosition", kStart, {}, {0, 0}, {}, {}},
         FrameCase{"OneDestination", kEmpty, {to(3, 4)}, {0, 0}, {{3, 4}}, {}},
@@ -274,12 +386,13 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"NothingSelectedMarksNothing", kKinds, {}, {0, 0}, {}, {}},
         FrameCase{"EmptySelectedSquareMarksNothing", kKinds, {}, {2, 3}, {}, {}},
         FrameCase{"SelectionOffTheBoardMarksNothing", kKinds, {}, {9, 4}, {}, {}}),
-    [](const ::testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
+        ::testing::ValuesIn(all_targets())),
+    case_and_target_name<FrameCase>);
 // clang-format on
 
 // ---- The look itself, at a few telling pixels, so that the reference above is checked too.
 
-TEST_F(Renderer, ColoursOnScreen) {
+TEST_P(OnEachRenderer, ColoursOnScreen) {
   canvas.clear_to_black();
   draw(from_picture(kEmpty, Color::Red), {to(3, 4)}, 0, 0);
   EXPECT_EQ(canvas.at(0, 0), kFrame);
@@ -302,10 +415,10 @@ struct PieceCase {
 
 void PrintTo(const PieceCase& c, std::ostream* os) { *os << c.name; }
 
-class SelectedPiece : public Renderer, public ::testing::WithParamInterface<PieceCase> {};
+class SelectedPiece : public CaseOnEachRenderer<PieceCase> {};
 
 TEST_P(SelectedPiece, ShowsAWhiteRingInsideTheSquare) {
-  const PieceCase& c = GetParam();
+  const PieceCase& c = test_case();
   canvas.clear_to_black();
   draw(from_picture(kKinds, Color::Red), {}, c.square.x, c.square.y);
   const int left = 32 + 64 * static_cast<int>(c.square.x);
@@ -324,18 +437,18 @@ TEST_P(SelectedPiece, ShowsAWhiteRingInsideTheSquare) {
   EXPECT_EQ(local(32, 18), c.fill);
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderer, SelectedPiece,
-                         ::testing::Values(PieceCase{"BlackMan", {1, 4}, kBlackFill},
-                                           PieceCase{"BlackKing", {3, 4}, kBlackFill},
-                                           PieceCase{"RedMan", {5, 4}, kRedFill},
-                                           PieceCase{"RedKing", {7, 4}, kRedFill}),
-                         [](const ::testing::TestParamInfo<PieceCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, SelectedPiece,
+    ::testing::Combine(::testing::Values(PieceCase{"BlackMan", {1, 4}, kBlackFill},
+                                         PieceCase{"BlackKing", {3, 4}, kBlackFill},
+                                         PieceCase{"RedMan", {5, 4}, kRedFill},
+                                         PieceCase{"RedKing", {7, 4}, kRedFill}),
+                       ::testing::ValuesIn(all_targets())),
+    case_and_target_name<PieceCase>);
 
 // ---- Frames as the game loop paints them.
 
-TEST_F(Renderer, SecondDrawInAFrameHidesTheFirst) {
+TEST_P(OnEachRenderer, SecondDrawInAFrameHidesTheFirst) {
   const CheckersGame second = from_picture(kKinds, Color::Red);
   canvas.clear_to_black();
   draw(from_picture(kStart, Color::Red), {to(1, 4), to(3, 4), to(0, 0)}, 2, 5);
@@ -343,7 +456,7 @@ TEST_F(Renderer, SecondDrawInAFrameHidesTheFirst) {
   EXPECT_TRUE(canvas.shows(expected_picture(second, {{2, 3}}, Square{7, 4})));
 }
 
-TEST_F(Renderer, ClearColourShowsBesideAndBelowTheBoard) {
+TEST_P(OnEachRenderer, ClearColourShowsBesideAndBelowTheBoard) {
   canvas.clear_to_black();
   draw(from_picture(kStart, Color::Red), {to(1, 4), to(3, 4)}, 2, 5);
   int wrong = 0;
@@ -360,7 +473,7 @@ TEST_F(Renderer, ClearColourShowsBesideAndBelowTheBoard) {
 
 // ---- Construction.
 
-TEST_F(Renderer, MovedRendererKeepsItsTextures) {
+TEST_P(OnEachRenderer, MovedRendererKeepsItsTextures) {
   // Each moved-from renderer is destroyed before the last one draws.
   std::optional<CheckersGUI> first(std::in_place, canvas.renderer());
   std::optional<CheckersGUI> second(std::move(*first));
@@ -371,8 +484,14 @@ TEST_F(Renderer, MovedRendererKeepsItsTextures) {
   const CheckersGame game = from_picture(kKinds, Color::Red);
   canvas.clear_to_black();
   third.draw(game, std::vector<Move>{}, 5, 4);
+  canvas.forget_pixels();
   EXPECT_TRUE(canvas.shows(expected_picture(game, {}, Square{5, 4})));
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderer, OnEachRenderer, ::testing::ValuesIn(all_targets()),
+                         [](const ::testing::TestParamInfo<Target>& info) {
+                           return info.param.name;
+                         });
 
 TEST(RendererConstruction, ImageThatDoesNotDecodeIsReported) {
   const Canvas canvas;
