@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "gui/offscreen_video.hpp"
 #include "video_start.hpp"
 
 namespace checkers {
@@ -54,11 +55,8 @@ struct RendererDeleter {
 // through its hint for the length of one test.
 class Choice : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  }
   void SetUp() override {
+    testing::start_offscreen_video();
     window_.reset(SDL_CreateWindow("Checkers", 0, 0, 800, 600, SDL_WINDOW_HIDDEN));
     ASSERT_NE(window_, nullptr) << SDL_GetError();
   }

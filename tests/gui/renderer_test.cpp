@@ -18,6 +18,7 @@
 
 #include "checkers/checkers_gui.hpp"
 #include "checkers/embedded_images.hpp"
+#include "gui/offscreen_video.hpp"
 #include "support/board_picture.hpp"
 #include "video_start.hpp"
 
@@ -25,6 +26,7 @@ namespace checkers {
 namespace {
 
 using testing::from_picture;
+using testing::start_offscreen_video;
 
 struct Pixel {
   std::uint8_t r = 0;
@@ -151,17 +153,6 @@ std::vector<Target> all_targets() {
   }
   targets.push_back({Target::Kind::GameChoice, "", "GameChoice"});
   return targets;
-}
-
-// Windows come from SDL's offscreen video driver, which needs no display.
-void start_offscreen_video() {
-  static const bool started = [] {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // As the game does: the software renderer draws into the window's own surface.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  }();
-  if (!started) throw std::runtime_error(std::string("no offscreen video: ") + SDL_GetError());
 }
 
 // An 800 x 600 picture drawn by one renderer of a target; its pixels are read back on demand.
