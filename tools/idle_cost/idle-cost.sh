@@ -42,12 +42,12 @@ measure() {
     -v tick="$tick" -v rss="$rss" 'BEGIN {
       wall = t1 - t0
       printf "%.1f %.1f %.2f %.0f %.1f\n", 100 * g / tick / wall, f / wall,
-        f > 0 ? 1000 * g / tick / f : 0, rss / 1024, 100 * x / tick / wall }'
+        (f > 0 ? 1000 * g / tick / f : 0), rss / 1024, 100 * x / tick / wall }'
 }
 
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-printf '%-26s %8s %6s %9s %8s %6s\n' renderer "CPU" fps "ms/frame" "RSS MiB" Xvfb
+printf '%-26s %8s %8s %8s %8s %8s\n' renderer "CPU %" fps ms/frame "RSS MiB" "Xvfb %"
 for choice in "the game's choice" opengl opengles2 software; do
   case $choice in
     "the game's choice") settings=() ;;
