@@ -21,6 +21,9 @@ bash scripts/setup.sh web
 # Debian's Emscripten runs its JavaScript tools with the system's Node, which finds their acorn
 # module only here when Node is not Debian's own build.
 export NODE_PATH=/usr/share/nodejs
+# emcc checks its own set-up on every call unless told not to (Debian's cannot record that it
+# did, in its read-only cache); SDL's configure calls it some 300 times.
+export EMCC_SKIP_SANITY_CHECK=1
 jobs=$(nproc 2>/dev/null || echo 2)
 
 emscripten=$(emcc --version | head -n 1)
@@ -35,6 +38,7 @@ roots=$sdl
 
 if [ "$tests" = ON ]; then
   # GoogleTest from the sources that Debian's package ships, for WebAssembly, without threads.
+  mkdir -p build
   gtest=$PWD/build/googletest-web
   if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
     echo "== GoogleTest for the web"

@@ -35,7 +35,8 @@ fs.writeFileSync(path.join(benchDir, 'bench.html'), `<!doctype html><title>bench
 const server = await serve(pageDir, benchDir, toolsDir);
 const chrome = await launch();
 
-// The resident memory of the browser's renderer processes (the page's among them), from /proc.
+// The resident memory of each of the browser's renderer processes (the page's among them), from
+// /proc, largest first.
 function rendererRss() {
   const parents = new Map();
   for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
@@ -55,17 +56,17 @@ function rendererRss() {
       }
     }
   }
-  let total = 0;
+  const sizes = [];
   for (const pid of ours) {
     try {
       if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
       const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
-      total += 1024 * Number(status.match(/VmRSS:\s+(\d+)/)[1]);
+      sizes.push(1024 * Number(status.match(/VmRSS:\s+(\d+)/)[1]));
     } catch {
       // a process that ended meanwhile
     }
   }
-  return total;
+  return sizes.sort((a, b) => b - a);
 }
 
 const firstFrames = [];
@@ -99,7 +100,8 @@ console.log(`first frame in headless Chromium (SwiftShader), from navigation, Bl
             `search included: median ${median(firstFrames).toFixed(0)} ms of ` +
             `${firstFrames.map((t) => t.toFixed(0)).join(', ')}`);
 console.log(`memory: WebAssembly ${mib(memory.wasm)} MiB (fixed), JavaScript heap ` +
-            `${mib(memory.jsHeap)} MiB, renderer processes' resident ${mib(memory.renderer)} MiB`);
+            `${mib(memory.jsHeap)} MiB; renderer processes resident, largest first: ` +
+            `${memory.renderer.map(mib).join(', ')} MiB`);
 
 const speed = (output) => Number(output.match(/Nodes\/second: (\d+)/)[1]);
 const nodes = (output) => output.match(/Nodes searched: (\d+)/)[1];
