@@ -5,6 +5,8 @@
 #   setup.sh clang   that, and the newest clang with libc++ that the system ships (16 or newer)
 #   setup.sh package building, and dpkg-shlibdeps for the .deb's dependencies
 #   setup.sh lint    lintian, which checks the .deb
+#   setup.sh web     the browser build: Emscripten, Node and npm, Chromium, CMake, Ninja, and
+#                    dpkg-source for SDL2's sources
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
 # A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
 set -euo pipefail
@@ -19,14 +21,18 @@ play_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev)
 test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-utils appstream)
 package_packages=(dpkg-dev file)
 lint_packages=(lintian)
+web_packages=(cmake ninja-build dpkg-dev emscripten chromium)
+# npm comes with some Node builds (NodeSource's); Debian's Node has it as a package of its own.
+command -v npm >/dev/null || web_packages+=(npm)
 case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
   clang) packages=("${play_packages[@]}" "${test_packages[@]}") ;; # and clang, found below
   package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
   lint) packages=("${lint_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
   *)
-    echo "usage: setup.sh play|test|clang|package|lint" >&2
+    echo "usage: setup.sh play|test|clang|package|lint|web" >&2
     exit 2
     ;;
 esac

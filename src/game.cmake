@@ -30,3 +30,23 @@ if(APPLE)
     MACOSX_BUNDLE_SHORT_VERSION_STRING ${PROJECT_VERSION}
   )
 endif()
+
+if(EMSCRIPTEN)
+  # The browser page: checkers.html with checkers.js and checkers.wasm, in one directory. Linked
+  # to .js, since the page is the project's own (web/checkers.html). One thread, so any static
+  # file server will do; the memory is fixed at start and holds the 64 MiB table, so nothing grows
+  # during play.
+  set(CHECKERS_WEB_MEMORY_MIB 96 CACHE STRING "The page's WebAssembly memory, in MiB")
+  set(checkers_page_dir ${CMAKE_BINARY_DIR}/page)
+  set_target_properties(checkers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${checkers_page_dir})
+  target_link_options(checkers PRIVATE
+    -sENVIRONMENT=web
+    -sINITIAL_MEMORY=${CHECKERS_WEB_MEMORY_MIB}MB
+    -sALLOW_MEMORY_GROWTH=0
+    -sEXIT_RUNTIME=0
+    -sABORTING_MALLOC=0
+    -sSINGLE_FILE=0
+  )
+  configure_file(${PROJECT_SOURCE_DIR}/web/checkers.html ${checkers_page_dir}/checkers.html
+                 COPYONLY)
+endif()

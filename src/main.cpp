@@ -2,6 +2,11 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -128,6 +133,44 @@ int fail(const char* what) {
   return 1;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page's animation frames are the loop: the browser calls `frame` once per
+// displayed frame, and the program's state lives on the heap for as long as the page is open.
+struct BrowserLoop {
+  WindowHandle window;
+  RendererHandle renderer;
+  MainRoutine amain;
+  EventPump events;
+
+  static void frame(void* self) {
+    auto* loop = static_cast<BrowserLoop*>(self);
+    if (!loop->events.poll()) {
+      emscripten_cancel_main_loop();
+      return;
+    }
+    loop->amain.frame(loop->events.input());
+  }
+
+  // The canvas is the window: it takes the size of the browser window whenever that changes, and
+  // the board keeps its place at the top-left corner.
+  static EM_BOOL resized(int /*event_type*/, const EmscriptenUiEvent* event, void* self) {
+    SDL_SetWindowSize(static_cast<BrowserLoop*>(self)->window.get(), event->windowInnerWidth,
+                      event->windowInnerHeight);
+    return EM_FALSE;
+  }
+};
+
+// Never returns: the browser's loop takes over (simulate_infinite_loop), without unwinding.
+int run_in_browser(WindowHandle window, RendererHandle renderer) {
+  SDL_Renderer* const target = renderer.get();
+  auto* loop = new BrowserLoop{std::move(window), std::move(renderer), MainRoutine(target), {}};
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, loop, EM_FALSE,
+                                 &BrowserLoop::resized);
+  emscripten_set_main_loop_arg(&BrowserLoop::frame, loop, 0, 1);
+  return 0;
+}
+#endif
+
 int run() {
   WindowHandle window(SDL_CreateWindow("Checkers", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        800, 600, SDL_WINDOW_RESIZABLE));
@@ -135,7 +178,9 @@ int run() {
   const checkers::WindowRenderer made = checkers::create_window_renderer(window.get());
   RendererHandle renderer(made.renderer);
   if (!renderer) return fail("cannot create a renderer");
-
+#ifdef __EMSCRIPTEN__
+  return run_in_browser(std::move(window), std::move(renderer));
+#else
   MainRoutine amain(renderer.get());
   EventPump events;
   checkers::FramePacer pacer(window.get(), made.presents_in_step_with_display);
@@ -144,6 +189,7 @@ int run() {
     pacer.end_frame();
   }
   return 0;
+#endif
 }
 
 }  // namespace

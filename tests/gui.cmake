@@ -20,3 +20,7 @@ gtest_discover_tests(renderer_tests)
 
 add_executable(draw-bench ${CMAKE_CURRENT_SOURCE_DIR}/gui/draw_bench.cpp)
 target_link_libraries(draw-bench PRIVATE checkers_gui)
+
+# The reference picture for the browser page's first frame (tests/web), drawn natively.
+add_executable(board-picture ${CMAKE_CURRENT_SOURCE_DIR}/gui/board_picture_tool.cpp)
+target_link_libraries(board-picture PRIVATE checkers_gui)

@@ -1,11 +1,12 @@
 #include "checkers/check.hpp"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
 namespace checkers {
 
-void fatal(std::string_view what, std::source_location where) {
+void fatal(std::string_view what, SourceLocation where) {
   std::fprintf(stderr, "%.*s\nat %s:%u:%u\n", static_cast<int>(what.size()), what.data(),
                where.file_name(), static_cast<unsigned>(where.line()),
                static_cast<unsigned>(where.column()));
@@ -13,9 +14,10 @@ void fatal(std::string_view what, std::source_location where) {
   std::abort();
 }
 
-void fatal_index(std::size_t index, std::size_t len, std::source_location where) {
+void fatal_index(std::uint64_t index, std::uint64_t len, SourceLocation where) {
   char what[96];
-  std::snprintf(what, sizeof what, "index out of bounds: the len is %zu but the index is %zu", len,
+  std::snprintf(what, sizeof what,
+                "index out of bounds: the len is %" PRIu64 " but the index is %" PRIu64, len,
                 index);
   fatal(what, where);
 }

@@ -3,27 +3,59 @@
 #pragma once
 
 #include <cstddef>
-#include <source_location>
+#include <cstdint>
 #include <string_view>
+
+#if __has_include(<source_location>)
+#include <source_location>
+#endif
 
 namespace checkers {
 
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+// The same for a library without <source_location> (Emscripten 3.1.6's libc++): the compiler's
+// builtins, which gcc and clang both have, give the caller's place as default arguments.
+class SourceLocation {
+ public:
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                          std::uint_least32_t line = __builtin_LINE(),
+                                          std::uint_least32_t column = __builtin_COLUMN()) {
+    return SourceLocation(file, line, column);
+  }
+  [[nodiscard]] constexpr const char* file_name() const { return file_; }
+  [[nodiscard]] constexpr std::uint_least32_t line() const { return line_; }
+  [[nodiscard]] constexpr std::uint_least32_t column() const { return column_; }
+
+ private:
+  constexpr SourceLocation(const char* file, std::uint_least32_t line, std::uint_least32_t column)
+      : file_(file), line_(line), column_(column) {}
+
+  const char* file_;
+  std::uint_least32_t line_;
+  std::uint_least32_t column_;
+};
+#endif
+
 // Prints "<what>" and "at <file>:<line>:<column>" on stderr and aborts.
-[[noreturn]] void fatal(std::string_view what, std::source_location where);
+[[noreturn]] void fatal(std::string_view what, SourceLocation where);
 
 // Prints "index out of bounds: the len is <len> but the index is <index>" and aborts.
-[[noreturn]] void fatal_index(std::size_t index, std::size_t len, std::source_location where);
+[[noreturn]] void fatal_index(std::uint64_t index, std::uint64_t len, SourceLocation where);
 
-// The location defaults to the caller's, so every call site reports its own line.
-inline void check_index(std::size_t index, std::size_t len,
-                        std::source_location where = std::source_location::current()) {
+// The location defaults to the caller's, so every call site reports its own line. The index is
+// compared in 64 bits on every target: board and key indices are 64-bit, and a 32-bit size_t
+// would cut off their high bits before the comparison.
+inline void check_index(std::uint64_t index, std::uint64_t len,
+                        SourceLocation where = SourceLocation::current()) {
   if (index >= len) [[unlikely]] {
     fatal_index(index, len, where);
   }
 }
 
 inline void check(bool condition, std::string_view what,
-                  std::source_location where = std::source_location::current()) {
+                  SourceLocation where = SourceLocation::current()) {
   if (!condition) [[unlikely]] {
     fatal(what, where);
   }

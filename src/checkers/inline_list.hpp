@@ -91,7 +91,7 @@ class InlineList {
   const T& operator[](std::size_t i) const { return data()[i]; }
 
   // Bounds-checked access, reporting the caller's location.
-  const T& at(std::size_t i, std::source_location where = std::source_location::current()) const {
+  const T& at(std::size_t i, SourceLocation where = SourceLocation::current()) const {
     check_index(i, size_, where);
     return data()[i];
   }

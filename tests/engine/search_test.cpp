@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/stack.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -239,6 +243,13 @@ TEST(Search, TheAnswerIsLegalWhateverTheTableHolds) {
   EXPECT_TRUE(is_legal(game, bot.get_best_move(game, true, milliseconds(50))));
 }
 
+#ifdef __EMSCRIPTEN__
+// Without threads `work` runs on the main stack, which tests/engine.cmake makes 1 MiB here.
+void on_stack_of(std::size_t bytes, const std::function<void()>& work) {
+  ASSERT_LE(emscripten_stack_get_base() - emscripten_stack_get_end(), bytes);
+  work();
+}
+#else
 // Runs `work` on a thread whose stack is `bytes` large: the smallest main-thread stack among
 // desktop systems is 1 MiB.
 void on_stack_of(std::size_t bytes, const std::function<void()>& work) {
@@ -255,6 +266,7 @@ void on_stack_of(std::size_t bytes, const std::function<void()>& work) {
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attributes);
 }
+#endif
 
 // Few pieces and kings deepen very fast, some 200 plies and more in half a second; the search
 // must fit a 1 MiB stack. How deep the clock lets it go depends on the machine and its load, so

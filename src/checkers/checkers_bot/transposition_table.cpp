@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <random>
 
@@ -69,10 +70,16 @@ std::uint64_t TranspositionTable::slot_count(std::uint64_t size_mib) {
 }
 
 TranspositionTable::Entries TranspositionTable::allocate(std::uint64_t slots) {
-  const std::size_t bytes = slots * sizeof(TableEntry);
+  // Counted in 64 bits (slots are below 2^60), so that a 32-bit size_t cannot wrap it to a small
+  // number; no object may be larger than the largest pointer difference.
+  const std::uint64_t wanted = slots * sizeof(TableEntry);
+  check(wanted <= static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()),
+        "the transposition table does not fit the address space");
+  const auto bytes = static_cast<std::size_t>(wanted);
   // Large tables sit on huge pages where the system has them: a probe then rarely misses the TLB.
   const std::size_t alignment = bytes >= kHugePage ? kHugePage : alignof(TableEntry);
-  void* memory = ::operator new (bytes, std::align_val_t{alignment});
+  void* memory = ::operator new (bytes, std::align_val_t{alignment}, std::nothrow);
+  check(memory != nullptr, "the transposition table cannot be allocated");
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (bytes >= kHugePage) madvise(memory, bytes, MADV_HUGEPAGE);
 #endif

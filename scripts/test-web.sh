@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The browser build and its tests: the engine's and rules' tests under WebAssembly in Node, the
+# engine's signature there, and the page in headless Chromium (tests/web), whose first frame is
+# compared with the native software renderer's picture.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/web-build.sh tests
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== web tests (WebAssembly in Node)"
+# Death tests need fork(), which WebAssembly has not: they are reported as skipped, and the
+# FatalCheck tests run the same checks there by running a program.
+ctest --preset web -j "$jobs"
+
+echo "== engine signature (WebAssembly in Node)"
+bench=$(node build/web/tools/checkers-bench.js bench)
+echo "$bench" | tail -n 2
+echo "$bench" | grep -qx "Nodes searched: 18769875" || {
+  echo "test-web: the signature under WebAssembly differs from native (18769875)" >&2
+  exit 1
+}
+
+echo "== native reference pictures"
+# The desktop build's board-picture tool: the test area gui of the release build.
+bash scripts/setup.sh test
+[ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target board-picture >/dev/null
+
+echo "== page tests (headless Chromium)"
+(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+(cd tests/web && CHECKERS_BOARD_PICTURE="$PWD/../../build/release/tests/board-picture" node --test)

@@ -1,0 +1,130 @@
+// Figures for the browser build, printed (not a test): the page's download size, the time to its
+// first frame and its memory in headless Chromium, and the engine's speed (checkers-bench bench)
+// natively, in Node and in Chromium, alternated round by round, as medians.
+//   node measure.mjs [ROUNDS]     (3 unless given; needs scripts/test-web.sh's builds)
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import {launch, openGame, pageDir, root, serve, toolsDir} from './browser.mjs';
+
+const rounds = Number(process.argv[2] ?? 3);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const mib = (bytes) => (bytes / 2 ** 20).toFixed(1);
+
+console.log('page download:');
+let raw = 0;
+let gzip = 0;
+for (const name of ['checkers.html', 'checkers.js', 'checkers.wasm']) {
+  const bytes = fs.readFileSync(path.join(pageDir, name));
+  const zipped = zlib.gzipSync(bytes, {level: 9}).length;
+  raw += bytes.length;
+  gzip += zipped;
+  console.log(`  ${name.padEnd(14)} ${String(bytes.length).padStart(8)} B, gzip -9 ${String(zipped).padStart(7)} B`);
+}
+console.log(`  ${'all'.padEnd(14)} ${String(raw).padStart(8)} B, gzip -9 ${String(gzip).padStart(7)} B`);
+
+// checkers-bench-web's output, from a page that runs it with the bench's arguments.
+const benchDir = fs.mkdtempSync(path.join(os.tmpdir(), 'checkers-bench-page-'));
+fs.writeFileSync(path.join(benchDir, 'bench.html'), `<!doctype html><title>bench</title><script>
+  window.lines = [];
+  var Module = {arguments: ['bench'], print: (line) => window.lines.push(line)};
+</script><script src="checkers-bench-web.js"></script>`);
+const server = await serve(pageDir, benchDir, toolsDir);
+const chrome = await launch();
+
+// The resident memory of each of the browser's renderer processes (the page's among them), from
+// /proc, largest first.
+function rendererRss() {
+  const parents = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+    try {
+      parents.set(pid, fs.readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ')[1]);
+    } catch {
+      // a process that ended meanwhile
+    }
+  }
+  const ours = new Set([String(chrome.browser.process().pid)]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [pid, parent] of parents) {
+      if (ours.has(parent) && !ours.has(pid)) {
+        ours.add(pid);
+        grown = true;
+      }
+    }
+  }
+  const sizes = [];
+  for (const pid of ours) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+      sizes.push(1024 * Number(status.match(/VmRSS:\s+(\d+)/)[1]));
+    } catch {
+      // a process that ended meanwhile
+    }
+  }
+  return sizes.sort((a, b) => b - a);
+}
+
+const firstFrames = [];
+let memory = null;
+for (let i = 0; i < Math.max(rounds, 3); i++) {
+  const page = await chrome.browser.newPage();
+  // The moment the page hides its loading line: after the game's first frame.
+  await page.evaluateOnNewDocument(() => {
+    document.addEventListener('DOMContentLoaded', () => {
+      const status = document.getElementById('status');
+      new MutationObserver(() => {
+        if (status.hidden && window.firstFrameAt === undefined) window.firstFrameAt = performance.now();
+      }).observe(status, {attributes: true});
+    });
+  });
+  await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
+  await page.goto(server.url('checkers.html'));
+  await page.waitForFunction(() => window.firstFrameAt !== undefined, {timeout: 30000});
+  firstFrames.push(await page.evaluate(() => window.firstFrameAt));
+  if (!memory) {
+    const metrics = await page.metrics();
+    memory = {
+      wasm: await page.evaluate(() => window.Module.HEAPU8.length),
+      jsHeap: metrics.JSHeapUsedSize,
+      renderer: rendererRss(),
+    };
+  }
+  await page.close();
+}
+console.log(`first frame in headless Chromium (SwiftShader), from navigation, Black's 0.5 s ` +
+            `search included: median ${median(firstFrames).toFixed(0)} ms of ` +
+            `${firstFrames.map((t) => t.toFixed(0)).join(', ')}`);
+console.log(`memory: WebAssembly ${mib(memory.wasm)} MiB (fixed), JavaScript heap ` +
+            `${mib(memory.jsHeap)} MiB; renderer processes resident, largest first: ` +
+            `${memory.renderer.map(mib).join(', ')} MiB`);
+
+const speed = (output) => Number(output.match(/Nodes\/second: (\d+)/)[1]);
+const nodes = (output) => output.match(/Nodes searched: (\d+)/)[1];
+const runs = {native: [], node: [], chromium: []};
+const native = path.join(root, 'build/release/tools/checkers-bench');
+for (let i = 0; i < rounds; i++) {
+  const n = execFileSync(native, ['bench'], {encoding: 'utf8'});
+  const w = execFileSync('node', [path.join(toolsDir, 'checkers-bench.js'), 'bench'], {encoding: 'utf8'});
+  const page = await chrome.browser.newPage();
+  await page.goto(server.url('bench.html'));
+  await page.waitForFunction(() => window.lines.some((l) => l.startsWith('Nodes/second')), {timeout: 120000});
+  const c = (await page.evaluate(() => window.lines)).join('\n');
+  await page.close();
+  for (const [name, out] of [['native', n], ['node', w], ['chromium', c]]) {
+    if (nodes(out) !== '18769875') throw new Error(`${name}: Nodes searched ${nodes(out)}`);
+    runs[name].push(speed(out));
+  }
+}
+const base = median(runs.native);
+console.log(`bench (depth 13, 18769875 nodes each), nodes/s over ${rounds} alternated rounds:`);
+for (const [name, values] of Object.entries(runs)) {
+  console.log(`  ${name.padEnd(9)} median ${median(values)} (${(median(values) / base).toFixed(2)} of native), runs ${values.join(', ')}`);
+}
+await chrome.close();
+await server.close();
+fs.rmSync(benchDir, {recursive: true});

@@ -1,0 +1,187 @@
+// The game's page in headless Chromium: what it shows is read from its pixels, never from the
+// program's state. Needs the page built (scripts/web-build.sh) and, for the first-frame test, the
+// native reference pictures (CHECKERS_BOARD_PICTURE: the board-picture tool of a desktop build).
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {
+  boardOf, centre, difference, kSquare, kOrigin, launch, openGame, pageDir, pixels, readPpm,
+  serve, squaresWith, waitForPicture,
+} from './browser.mjs';
+
+let server;
+let chrome;
+before(async () => {
+  server = await serve(pageDir);
+  chrome = await launch();
+});
+after(async () => {
+  await chrome?.close();
+  await server?.close();
+});
+
+const kFrame = 576;  // the framed board's side
+const open = (viewport) => openGame(chrome.browser, server.url('checkers.html'), viewport);
+const click = (page, x, y, button = 'left') => {
+  const c = centre(x, y);
+  return page.mouse.click(c.x, c.y, {button});
+};
+// The 64 x 64 pixels of square (x, y), to compare two pictures there.
+const sameSquare = (a, b, x, y) => {
+  for (let dy = 0; dy < kSquare; dy++) {
+    for (let dx = 0; dx < kSquare; dx++) {
+      const i = 4 * ((kOrigin + kSquare * y + dy) * a.width + kOrigin + kSquare * x + dx);
+      const j = 4 * ((kOrigin + kSquare * y + dy) * b.width + kOrigin + kSquare * x + dx);
+      if (a.data.readUInt32BE(i) !== b.data.readUInt32BE(j)) return false;
+    }
+  }
+  return true;
+};
+const describeBoard = (picture) => `\n${boardOf(picture).join('\n')}`;
+
+// Black moves first: its man lands on row 3. Returns that square's column.
+function blackOpening(board) {
+  const moved = squaresWith(board, 'b').filter((s) => s.endsWith(',3'));
+  assert.equal(moved.length, 1, `one Black man on row 3 after Black's first move:${board.join('\n')}`);
+  return Number(moved[0].split(',')[0]);
+}
+
+describe('the page', () => {
+  test('is called Checkers, shows an 800 x 600 canvas at start and follows the window', async () => {
+    const {page, problems} = await open({width: 1280, height: 900});
+    assert.equal(await page.title(), 'Checkers');
+    const size = () => page.$eval('#canvas', (c) => {
+      const r = c.getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    });
+    assert.deepEqual(await size(), [0, 0, 800, 600]);
+    const before = await pixels(page);
+    await page.setViewport({width: 1000, height: 700, deviceScaleFactor: 1});
+    await page.waitForFunction(() => {
+      const c = document.getElementById('canvas');
+      return c.width === 1000 && c.height === 700;
+    }, {timeout: 5000});
+    assert.deepEqual(await size(), [0, 0, 1000, 700]);
+    // The board stays where it was, one canvas pixel per CSS pixel.
+    const resized = await waitForPicture(page, (p) => difference(p, before, kFrame, kFrame).count === 0, 5000);
+    assert.ok(resized, 'the board moved or changed when the window was resized');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('shows a loading line until the game has drawn', async () => {
+    const page = await chrome.browser.newPage();
+    await page.setRequestInterception(true);
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    page.on('request', (request) => {
+      if (request.url().endsWith('.wasm')) held.then(() => request.continue());
+      else request.continue();
+    });
+    await page.goto(server.url('checkers.html'));
+    await page.waitForFunction(() => !document.getElementById('status').hidden);
+    assert.match(await page.$eval('#status', (s) => s.textContent), /^Loading/);
+    release();
+    await page.waitForFunction(() => document.getElementById('status').hidden, {timeout: 30000});
+    await page.close();
+  });
+
+  test('says so clearly when the browser has no WebAssembly', async () => {
+    const page = await chrome.browser.newPage();
+    await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+    await page.goto(server.url('checkers.html'));
+    const text = await page.$eval('#status', (s) => (s.hidden ? '' : s.textContent));
+    assert.match(text, /no WebAssembly/);
+    await page.close();
+  });
+});
+
+describe('the first frame', () => {
+  test('is pixel for pixel the native software renderer\'s picture of the same position', async () => {
+    const tool = process.env.CHECKERS_BOARD_PICTURE;
+    assert.ok(tool && fs.existsSync(tool), 'CHECKERS_BOARD_PICTURE names the board-picture tool');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'checkers-pictures-'));
+    execFileSync(tool, [dir]);
+    // Black opens with one of its seven moves; the frame must equal that position's picture.
+    const references = fs.readdirSync(dir).filter((f) => f.startsWith('after-'));
+    assert.equal(references.length, 7);
+    const {page, problems} = await open();
+    const frame = await pixels(page);
+    const compared = references.map((f) => ({f, ...difference(frame, readPpm(path.join(dir, f)), 800, 600)}));
+    compared.sort((a, b) => a.count - b.count);
+    const best = compared[0];
+    assert.equal(best.count, 0,
+        `closest picture ${best.f}: ${best.count} pixels differ in x ${best.box?.left}..` +
+        `${best.box?.right}, y ${best.box?.top}..${best.box?.bottom}`);
+    fs.rmSync(dir, {recursive: true});
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+describe('playing by clicks', () => {
+  test('a Red piece shows its ring and destinations, a click there moves it, and Black replies; ' +
+       'then the capture that Black\'s reply leaves is the only move offered', async () => {
+    const {page, problems} = await open();
+    const start = await pixels(page);
+    const b = blackOpening(boardOf(start));
+    // Red answers next to Black's man from (m, 5), so that Black must take it and Red must take back.
+    const [m, to] = b <= 4 ? [b + 2, b + 1] : [b - 2, b - 1];
+
+    await click(page, m, 5);
+    const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0, 5000);
+    assert.ok(selected, 'no destinations after clicking a Red man');
+    const destinations = squaresWith(boardOf(selected), '*').sort();
+    assert.deepEqual(destinations, [`${m - 1},4`, `${m + 1},4`].sort(), describeBoard(selected));
+    assert.ok(!sameSquare(selected, start, m, 5), 'no ring around the selected man');
+    assert.equal(boardOf(selected)[5][m], 'r', 'the selected man is still drawn');
+
+    await click(page, to, 4);
+    // Black's forced capture: its man jumps from (b, 3) over (to, 4) to (m, 5).
+    const replied = await waitForPicture(page, (p) => {
+      const board = boardOf(p);
+      return board[5][m] === 'b' && board[4][to] === '.' && board[3][b] === '.';
+    }, 5000);
+    assert.ok(replied, `Black did not take within 5 s:${describeBoard(await pixels(page))}`);
+    const board = boardOf(replied);
+    assert.deepEqual(squaresWith(board, '*'), []);
+
+    // Red must take back: a man with a plain step (on row 5, beside the empty (to, 4)) offers none.
+    const stepper = [to - 1, to + 1].find((x) => board[5][x] === 'r');
+    await click(page, stepper, 5);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const refused = await pixels(page);
+    assert.deepEqual(squaresWith(boardOf(refused), '*'), [], `a plain move was offered:${describeBoard(refused)}`);
+    // A man behind Black's man offers only its jump (a click elsewhere first drops the selection).
+    await click(page, stepper, 5, 'right');
+    const taker = [m - 1, m + 1].find((x) => board[6][x] === 'r');
+    await click(page, taker, 6);
+    const jumping = await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0, 5000);
+    assert.ok(jumping, 'the capture was not offered');
+    assert.deepEqual(squaresWith(boardOf(jumping), '*'), [`${2 * m - taker},4`], describeBoard(jumping));
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('a right-click drops the selection and opens no context menu', async () => {
+    const {page, problems} = await open();
+    await page.evaluate(() => {
+      window.menusAllowed = 0;
+      // Runs after the page's own handlers: a menu opens only if none prevented it.
+      window.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) window.menusAllowed++; });
+    });
+    const start = await pixels(page);
+    await click(page, 0, 5);
+    assert.ok(await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0, 5000));
+    await click(page, 5, 2, 'right');
+    const cleared = await waitForPicture(page, (p) => difference(p, start, 800, 600).count === 0, 5000);
+    assert.ok(cleared, `the selection stayed:${describeBoard(await pixels(page))}`);
+    assert.equal(await page.evaluate(() => window.menusAllowed), 0, 'the context menu was not prevented');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
