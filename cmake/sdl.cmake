@@ -10,6 +10,10 @@ set(CHECKERS_SDL2_IMAGE_MIN 2.0.0)
 
 find_package(SDL2 ${CHECKERS_SDL2_MIN} CONFIG QUIET)
 find_package(SDL2_image ${CHECKERS_SDL2_IMAGE_MIN} CONFIG QUIET)
+# A static-only SDL2_image (the Windows build's) names its target apart.
+if(TARGET SDL2_image::SDL2_image-static AND NOT TARGET SDL2_image::SDL2_image)
+  add_library(SDL2_image::SDL2_image ALIAS SDL2_image::SDL2_image-static)
+endif()
 if(NOT TARGET SDL2::SDL2 OR NOT TARGET SDL2_image::SDL2_image)
   find_package(PkgConfig QUIET)
   if(NOT PKG_CONFIG_FOUND)

@@ -136,6 +136,19 @@ step "configuring SDL2_image" "${cmake_tool[@]}" -S "$image_src" -B "$work/build
   -DSDL2IMAGE_PNG=ON
 step "building SDL2_image" cmake --build "$work/build-image"
 step "installing SDL2_image" cmake --install "$work/build-image"
+# SDL2_image's package file asks for libpng whenever PNG is on, even when the built-in decoder
+# reads it and nothing links libpng; without this, the package is not found where the target
+# has no libpng.
+drop_png_dependency() {
+  local config="$install/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
+  local line='if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)'
+  grep -qxF "$line" "$config" || {
+    echo "$config has no line: $line"
+    return 1
+  }
+  sed -i "s/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/" "$config"
+}
+step "dropping SDL2_image's libpng dependency" drop_png_dependency
 
 # Which sources built it, for the build's own records.
 (cd "$work/src" && ls ./*.dsc) | sed 's|^\./||' >"$install/debian-sources.txt"

@@ -5,6 +5,8 @@
 #   setup.sh clang   that, and the newest clang with libc++ that the system ships (16 or newer)
 #   setup.sh package building, and dpkg-shlibdeps for the .deb's dependencies
 #   setup.sh lint    lintian, which checks the .deb
+#   setup.sh windows the Windows build and its tests: mingw-w64, dpkg-source (for SDL's
+#                    sources), GoogleTest's sources, Wine, Xvfb, xdotool and libX11
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
 # A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
 set -euo pipefail
@@ -19,14 +21,17 @@ play_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev)
 test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-utils appstream)
 package_packages=(dpkg-dev file)
 lint_packages=(lintian)
+windows_packages=(g++ cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev libgtest-dev wine wine64
+  xvfb xdotool libx11-dev)
 case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
   clang) packages=("${play_packages[@]}" "${test_packages[@]}") ;; # and clang, found below
   package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
   lint) packages=("${lint_packages[@]}") ;;
+  windows) packages=("${windows_packages[@]}") ;;
   *)
-    echo "usage: setup.sh play|test|clang|package|lint" >&2
+    echo "usage: setup.sh play|test|clang|package|lint|windows" >&2
     exit 2
     ;;
 esac
