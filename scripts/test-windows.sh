@@ -11,6 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/setup.sh windows
+# Each stage's heading says how long the script has run, for the CI's time budget.
+stage() { echo "== $* (at $SECONDS s)"; }
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # The cache key: whatever goes into the SDL build.
@@ -23,12 +25,12 @@ key=$(
   } | sha256sum | cut -c1-16
 )
 sdl="${XDG_CACHE_HOME:-$HOME/.cache}/checkers/sdl/windows-$key"
-echo "== SDL2 for Windows ($sdl)"
+stage "SDL2 for Windows ($sdl)"
 bash scripts/sdl-from-debian.sh windows "$sdl"
 
 gtest=build/windows-googletest
 if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
-  echo "== GoogleTest for Windows"
+  stage "GoogleTest for Windows"
   rm -rf "$gtest"
   cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" -DBUILD_GMOCK=OFF \
@@ -41,7 +43,7 @@ fi
 export WINEPREFIX="$root/build/windows/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-echo "== Wine prefix ($WINEPREFIX)"
+stage "Wine prefix ($WINEPREFIX)"
 started=$SECONDS
 mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1
@@ -49,13 +51,13 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i >/dev/null 2>&1
 echo "ready ($((SECONDS - started)) s)"
 
-echo "== windows build"
+stage "windows build"
 cmake --preset windows -DCHECKERS_MINGW_PREFIXES="$sdl;$root/$gtest/install"
 cmake --build --preset windows -j "$jobs"
-echo "== windows tests (under Wine)"
+stage "windows tests (under Wine)"
 ctest --preset windows -j "$jobs"
 
-echo "== the bench signature, under Wine and on this system"
+stage "the bench signature, under Wine and on this system"
 cmake --preset windows-e2e >/dev/null
 cmake --build --preset windows-e2e -j "$jobs"
 native=$(build/windows-e2e/tools/checkers-bench bench)
@@ -68,7 +70,8 @@ if [ "$(signature "$native")" != "$(signature "$wine")" ] || [ -z "$(signature "
   exit 1
 fi
 
-echo "== end-to-end tests of checkers.exe (under Wine)"
+stage "end-to-end tests of checkers.exe (under Wine)"
 ctest --preset windows-e2e -R PlaysMovesWithTheMouse
 
 bash scripts/package-windows.sh
+echo "test-windows: done in $SECONDS s"
