@@ -107,7 +107,10 @@ case "$target" in
   windows)
     cmake_tool=(cmake)
     toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake")
-    sdl_options=()
+    # The game uses video, events and timers only; the rest is left out of the build and the
+    # program.
+    sdl_options=(-DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF
+      -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
     ;;
   web)
     command -v emcmake >/dev/null || fail "emcmake is missing (run scripts/setup.sh web first)"

@@ -7,6 +7,8 @@
 #   setup.sh lint    lintian, which checks the .deb
 #   setup.sh web     the browser build: Emscripten, Node and npm, Chromium, CMake, Ninja, and
 #                    dpkg-source for SDL2's sources
+#   setup.sh windows the Windows build and its tests: mingw-w64, dpkg-source (for SDL's
+#                    sources), GoogleTest's sources, Wine, Xvfb, xdotool and libX11
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
 # A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
 set -euo pipefail
@@ -24,6 +26,8 @@ lint_packages=(lintian)
 web_packages=(cmake ninja-build dpkg-dev emscripten chromium)
 # npm comes with some Node builds (NodeSource's); Debian's Node has it as a package of its own.
 command -v npm >/dev/null || web_packages+=(npm)
+windows_packages=(g++ cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev libgtest-dev wine wine64
+  xvfb xdotool libx11-dev)
 case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
@@ -31,8 +35,9 @@ case "${1:-}" in
   package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
   lint) packages=("${lint_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
+  windows) packages=("${windows_packages[@]}") ;;
   *)
-    echo "usage: setup.sh play|test|clang|package|lint|web" >&2
+    echo "usage: setup.sh play|test|clang|package|lint|web|windows" >&2
     exit 2
     ;;
 esac

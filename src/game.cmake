@@ -19,6 +19,16 @@ target_link_libraries(checkers_video PUBLIC SDL2::SDL2)
 
 add_executable(checkers MACOSX_BUNDLE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(checkers PRIVATE checkers_core checkers_input checkers_gui checkers_video)
+if(WIN32)
+  # A window program with no console, with its icon and version information.
+  set(CHECKERS_ICO ${PROJECT_SOURCE_DIR}/packaging/icons/checkers.ico)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/checkers.rc.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/checkers.rc @ONLY)
+  target_sources(checkers PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/checkers.rc)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/checkers.rc PROPERTIES
+                              OBJECT_DEPENDS ${CHECKERS_ICO})
+  set_target_properties(checkers PROPERTIES WIN32_EXECUTABLE ON)
+endif()
 if(APPLE)
   # The application bundle is Checkers.app; its Info.plist is the project's own (packaging/).
   set_target_properties(checkers PROPERTIES

@@ -1,11 +1,23 @@
 # End-to-end tests: the real program in its own Xvfb display, clicked with xdotool and read back
 # from window grabs.
+#
+# The program is the game built here, or CHECKERS_E2E_PROGRAM, started through
+# CHECKERS_E2E_LAUNCHER if that is set: the Windows build's checkers.exe under Wine.
+set(CHECKERS_E2E_PROGRAM "" CACHE FILEPATH
+    "The program the end-to-end tests start (empty: the game built here)")
+set(CHECKERS_E2E_LAUNCHER "" CACHE FILEPATH
+    "A program that starts CHECKERS_E2E_PROGRAM, given as its first argument (a Wine wrapper)")
 find_program(XVFB_PROGRAM Xvfb)
 find_program(XDOTOOL_PROGRAM xdotool)
 find_package(X11)
 
-if(NOT TARGET checkers)
-  set(checkers_area_missing "the game is not built (CHECKERS_BUILD_GAME is off)")
+if(CHECKERS_E2E_PROGRAM)
+  set(e2e_program "${CHECKERS_E2E_PROGRAM}")
+elseif(TARGET checkers)
+  set(e2e_program "$<TARGET_FILE:checkers>")
+else()
+  set(checkers_area_missing "the game is not built (CHECKERS_BUILD_GAME is off) and "
+                            "CHECKERS_E2E_PROGRAM is not set")
   return()
 endif()
 if(NOT XVFB_PROGRAM OR NOT XDOTOOL_PROGRAM OR NOT X11_FOUND)
@@ -23,10 +35,13 @@ add_executable(e2e_tests
 target_include_directories(e2e_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(e2e_tests PRIVATE checkers_core X11::X11 GTest::gtest_main)
 target_compile_definitions(e2e_tests PRIVATE
-  CHECKERS_PROGRAM="$<TARGET_FILE:checkers>"
+  CHECKERS_PROGRAM="${e2e_program}"
+  CHECKERS_PROGRAM_LAUNCHER="${CHECKERS_E2E_LAUNCHER}"
   XVFB_PROGRAM="${XVFB_PROGRAM}"
   XDOTOOL_PROGRAM="${XDOTOOL_PROGRAM}"
 )
 # The tests run the program, so building them builds it.
-add_dependencies(e2e_tests checkers)
+if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
+  add_dependencies(e2e_tests checkers)
+endif()
 gtest_discover_tests(e2e_tests PROPERTIES TIMEOUT 300 LABELS e2e)

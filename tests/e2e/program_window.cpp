@@ -9,6 +9,8 @@ namespace checkers::e2e {
 namespace {
 
 const std::string kProgram = CHECKERS_PROGRAM;
+// Runs the program when it is not one of this system's own (Wine for a Windows build).
+const std::string kLauncher = CHECKERS_PROGRAM_LAUNCHER;
 const std::string kXvfb = XVFB_PROGRAM;
 const std::string kXdotool = XDOTOOL_PROGRAM;
 
@@ -62,7 +64,9 @@ void ProgramWindowTest::SetUp() {
   env_ = environment_with_display(display_->name());
 
   program_start_ = Clock::now();
-  program_ = Process::spawn({kProgram}, without_leak_check(env_));
+  program_ =
+      Process::spawn(kLauncher.empty() ? std::vector{kProgram} : std::vector{kLauncher, kProgram},
+                     without_leak_check(env_));
   ASSERT_TRUE(program_.started()) << "cannot start " << kProgram;
 
   // The window appears once the program has set up its renderer.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string_view>
 
 #include "checkers/checkers_bot/transposition_table.hpp"
+#include "support/abort_report.hpp"
 #include "support/board_picture.hpp"
 
 namespace checkers {
@@ -99,9 +101,8 @@ TEST(Zobrist, IncrementalKeyMatchesTheFullKeyAlongRandomGames) {
 // A pending jump off the board is a programming error, reported by the same check whether the key
 // is made from scratch or from the parent's.
 TEST(ZobristDeathTest, AJumpSquareOffTheBoardStopsBothHashes) {
-  const std::string pattern =
-      "index out of bounds: the len is 64 but the index is 64\n"
-      "at src/checkers/checkers_bot/transposition_table\\.hpp:[0-9]+:[0-9]+";
+  constexpr std::string_view kMessage = "index out of bounds: the len is 64 but the index is 64\n";
+  constexpr std::string_view kFile = "src/checkers/checkers_bot/transposition_table.hpp:";
   CheckersGame off = from_picture(R"(
     . . . . . . . .
     . . . . . . . .
@@ -113,10 +114,14 @@ TEST(ZobristDeathTest, AJumpSquareOffTheBoardStopsBothHashes) {
     r . . . . . . .)",
                                   Color::Red);
   off.continue_jump_from = Square{0, 8};
-  EXPECT_DEATH((void)kKeys.hash_position(off), pattern);
+  testing::reported_location([&] { (void)kKeys.hash_position(off); }, kMessage, kFile);
   CheckersGame child = off;
   child.continue_jump_from.reset();
-  EXPECT_DEATH((void)kKeys.hash_after(off, 0, child, PackedMove{56, 49, false, false}), pattern);
+  testing::reported_location(
+      [&] {
+        (void)kKeys.hash_after(off, 0, child, PackedMove{56, 49, false, false});
+      },
+      kMessage, kFile);
 }
 
 }  // namespace

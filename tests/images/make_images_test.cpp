@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,15 @@ struct Image {
   }
 };
 
-Image decode(const fs::path& path) {
+// Decodes a PNG file, or PNG bytes when `bytes` is given (`path` then names them in failures).
+Image decode(const fs::path& path, const std::vector<std::uint8_t>* bytes = nullptr) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   Image image;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+  const int begun = bytes != nullptr
+                        ? png_image_begin_read_from_memory(&png, bytes->data(), bytes->size())
+                        : png_image_begin_read_from_file(&png, path.c_str());
+  if (begun == 0) {
     ADD_FAILURE() << path << ": " << png.message;
     return image;
   }
@@ -106,6 +112,66 @@ void expect_same_pixels(const fs::path& made, const fs::path& committed) {
   EXPECT_TRUE(made_image.pixels == committed_image.pixels);
 }
 
+// The images of a Windows icon file, each with the size its directory entry gives it.
+struct IcoImage {
+  int size = 0;
+  std::vector<std::uint8_t> png;
+};
+
+std::vector<IcoImage> read_ico(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  const auto le = [&](std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8U | bytes.at(at + static_cast<std::size_t>(i));
+    return v;
+  };
+  std::vector<IcoImage> images;
+  if (bytes.size() < 6 || le(0, 2) != 0 || le(2, 2) != 1) {
+    ADD_FAILURE() << path << " is not an icon file";
+    return images;
+  }
+  for (std::size_t i = 0; i < le(4, 2); ++i) {
+    const std::size_t entry = 6 + 16 * i;
+    if (bytes.size() < entry + 16) {
+      ADD_FAILURE() << path << ": entry " << i << " is cut off";
+      return {};
+    }
+    const std::uint32_t width = le(entry, 1);
+    EXPECT_EQ(le(entry + 1, 1), width) << "entry " << i << " is not square";
+    EXPECT_EQ(le(entry + 4, 2), 1U) << "entry " << i << ": colour planes";
+    EXPECT_EQ(le(entry + 6, 2), 32U) << "entry " << i << ": bits per pixel";
+    const std::uint32_t size = le(entry + 8, 4);
+    const std::uint32_t offset = le(entry + 12, 4);
+    if (offset > bytes.size() || size > bytes.size() - offset) {
+      ADD_FAILURE() << path << ": entry " << i << " points past the end";
+      return {};
+    }
+    images.push_back({width == 0 ? 256 : static_cast<int>(width),
+                      {bytes.begin() + offset, bytes.begin() + offset + size}});
+  }
+  return images;
+}
+
+// The icon file holds the two icon images, as PNG, under their sizes.
+void expect_ico_of_icons(const fs::path& ico, const fs::path& icons_dir) {
+  SCOPED_TRACE(ico.string());
+  const std::vector<IcoImage> images = read_ico(ico);
+  ASSERT_EQ(images.size(), 2U);
+  for (const IcoImage& image : images) {
+    const fs::path png = icons_dir / ("checkers-" + std::to_string(image.size) + ".png");
+    SCOPED_TRACE(png.string());
+    const Image in_ico = decode(ico, &image.png);
+    const Image expected = decode(png);
+    ASSERT_GT(expected.width, 0);
+    EXPECT_EQ(in_ico.width, image.size);
+    EXPECT_EQ(in_ico.height, image.size);
+    EXPECT_TRUE(in_ico.pixels == expected.pixels);
+  }
+  EXPECT_EQ(images[0].size, 128);
+  EXPECT_EQ(images[1].size, 256);
+}
+
 // The committed files must be what the tool makes from its tables today, so that a table edit
 // without regenerating them (or the reverse) is caught.
 TEST(MakeImages, ReproducesTheCommittedFiles) {
@@ -131,6 +197,8 @@ TEST(MakeImages, ReproducesTheCommittedFiles) {
                      source / "packaging/icons/checkers-128.png");
   expect_same_pixels(icons.path() / "checkers-256.png",
                      source / "packaging/icons/checkers-256.png");
+  expect_ico_of_icons(icons.path() / "checkers.ico", source / "packaging/icons");
+  expect_ico_of_icons(source / "packaging/icons/checkers.ico", source / "packaging/icons");
 }
 
 TEST(MakeImages, RefusesAnythingButOneDirectory) {

@@ -1,70 +1,25 @@
 // A square index of 64 or more stops the program with a bounds message naming the failing check,
 // and a read and a write name different places so that a report tells which one failed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "moves.hpp"
+#include "support/abort_report.hpp"
 
 namespace checkers {
 namespace {
 
-constexpr const char* kBoundsMessage = "index out of bounds: the len is 64 but the index is 64\n";
-constexpr std::string_view kFile = "src/checkers/checkers_game.cpp:";
+constexpr std::string_view kBoundsMessage =
+    "index out of bounds: the len is 64 but the index is 64\n";
+constexpr std::string_view kFile = "src/checkers/checkers_game.cpp";
 
-// Runs `action` in a child process and returns what it wrote on stderr before dying; fails the
-// test unless the child aborted.
-std::string stderr_of_abort(const std::function<void()>& action) {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    ADD_FAILURE() << "pipe failed";
-    return {};
-  }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    dup2(fds[1], STDERR_FILENO);
-    action();
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string output;
-  char buffer[512];
-  ssize_t n = 0;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "child did not abort";
-  return output;
-}
-
-// The "file:line:column" that a failed bounds check reports.
-std::string reported_location(const std::function<void()>& action) {
-  const std::string output = stderr_of_abort(action);
-  const std::size_t start = output.find(std::string("at ") + std::string(kFile));
-  if (start == std::string::npos) {
-    ADD_FAILURE() << "no location in: " << output;
-    return "?";
-  }
-  const std::size_t begin = start + 3;
-  const std::size_t end = output.find('\n', begin);
-  return output.substr(begin, end - begin);
-}
-
-// The location as a death-test pattern.
-std::string escaped(const std::string& location) {
-  std::string pattern;
-  for (const char c : location) {
-    if (c == '.') pattern += '\\';
-    pattern += c;
-  }
-  return pattern;
+// The location that a failed bounds check in the rules reports after `message`.
+std::string reported_location(const std::function<void()>& action,
+                              std::string_view message = kBoundsMessage) {
+  return testing::reported_location(action, message, kFile);
 }
 
 void read_off_board() {
@@ -78,11 +33,6 @@ void write_off_board() {
 }
 
 TEST(BoundsDeathTest, AccessorsReportTheIndexAndTheirOwnLocations) {
-  const std::string pattern =
-      std::string(kBoundsMessage) + "at src/checkers/checkers_game\\.cpp:[0-9]+:[0-9]+";
-  EXPECT_DEATH(read_off_board(), pattern);
-  EXPECT_DEATH(write_off_board(), pattern);
-
   const std::string read_at = reported_location(read_off_board);
   const std::string write_at = reported_location(write_off_board);
   EXPECT_NE(read_at, write_at);
@@ -126,7 +76,7 @@ TEST(BoundsDeathTest, OperationsFailAtTheAccessorThatTouchesTheBadSquare) {
   for (const DeathCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string& where = c.reported_at == Access::Read ? read_at : write_at;
-    EXPECT_DEATH(c.action(), std::string(kBoundsMessage) + "at " + escaped(where) + "\n");
+    EXPECT_EQ(reported_location(c.action), where);
   }
 }
 
@@ -150,7 +100,7 @@ TEST(BoundsDeathTest, AnIndexThatPassesTwoToTheSixtyFourIsOffTheBoard) {
   for (const DeathCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string& where = c.reported_at == Access::Read ? read_at : write_at;
-    EXPECT_DEATH(c.action(), message + "at " + escaped(where) + "\n");
+    EXPECT_EQ(reported_location(c.action, message), where);
   }
 }
 

@@ -2,9 +2,11 @@
 // moves keep the contents either way.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 #include "moves.hpp"
+#include "support/abort_report.hpp"
 
 namespace checkers {
 namespace {
@@ -116,7 +118,10 @@ TEST(InlineListDeathTest, AtChecksTheIndex) {
   list.clear();
   list.push_back(numbered(7));
   EXPECT_EQ(list.at(0), numbered(7));
-  EXPECT_DEATH((void)list.at(1), "index out of bounds: the len is 1 but the index is 1\nat ");
+  const std::string report = testing::stderr_of_abort([&] { (void)list.at(1); });
+  EXPECT_NE(report.find("index out of bounds: the len is 1 but the index is 1\nat "),
+            std::string::npos)
+      << report;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // make-images OUTDIR: writes the five built-in piece images as small PNG files.
 // make-images --icons OUTDIR: writes the application icon, 128 and 256 pixels square, as
-// checkers-128.png and checkers-256.png.
+// checkers-128.png and checkers-256.png, and both in checkers.ico for Windows.
 //
 // Each image is encoded with every filter and zlib strategy at maximum compression, and the
 // smallest result is kept, so the built-in ones stay well under the 600 bytes they are allowed.
@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "piece_images.hpp"
@@ -105,6 +106,13 @@ std::optional<std::vector<std::uint8_t>> smallest_png(SquareImage image) {
   return best;
 }
 
+// A path as UTF-8 text for messages. path::c_str() is a wide string on Windows, and
+// path::string() there is in the system's code page, which may not hold every name.
+std::string text_of(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
 bool write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()),
@@ -113,25 +121,60 @@ bool write_file(const std::filesystem::path& path, const std::vector<std::uint8_
   return static_cast<bool>(file);
 }
 
-// Encodes `image` and writes it to `path`; false after saying why on stderr.
-bool write_png(const std::filesystem::path& path, SquareImage image,
-               std::optional<std::size_t> max_size) {
-  const auto png = smallest_png(image);
-  if (!png) {
-    std::fprintf(stderr, "make-images: cannot encode %s\n", path.c_str());
+// Writes `bytes` to `path` and says so; false after saying why on stderr.
+bool save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  if (!write_file(path, bytes)) {
+    std::fprintf(stderr, "make-images: cannot write %s\n", text_of(path).c_str());
     return false;
+  }
+  std::printf("%s: %zu bytes\n", text_of(path).c_str(), bytes.size());
+  return true;
+}
+
+// Encodes `image` as PNG; nothing after saying why on stderr.
+std::optional<std::vector<std::uint8_t>> encode(const std::filesystem::path& path,
+                                                SquareImage image,
+                                                std::optional<std::size_t> max_size) {
+  auto png = smallest_png(image);
+  if (!png) {
+    std::fprintf(stderr, "make-images: cannot encode %s\n", text_of(path).c_str());
+    return std::nullopt;
   }
   if (max_size && png->size() >= *max_size) {
     std::fprintf(stderr, "make-images: %s would be %zu bytes, the limit is under %zu\n",
-                 path.c_str(), png->size(), *max_size);
-    return false;
+                 text_of(path).c_str(), png->size(), *max_size);
+    return std::nullopt;
   }
-  if (!write_file(path, *png)) {
-    std::fprintf(stderr, "make-images: cannot write %s\n", path.c_str());
-    return false;
+  return png;
+}
+
+void put_le(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A Windows icon file holding PNG images (which Windows Vista and later read) of the given
+// sizes: a 6-byte header, a 16-byte entry per image, then the images.
+std::vector<std::uint8_t> ico_of(
+    const std::vector<std::pair<int, std::vector<std::uint8_t>>>& pngs) {
+  std::vector<std::uint8_t> out;
+  put_le(out, 0, 2);  // reserved
+  put_le(out, 1, 2);  // an icon, not a cursor
+  put_le(out, static_cast<std::uint32_t>(pngs.size()), 2);
+  std::size_t offset = 6 + 16 * pngs.size();
+  for (const auto& [size, png] : pngs) {
+    // 256 is written as 0: the field is one byte.
+    put_le(out, static_cast<std::uint32_t>(size == 256 ? 0 : size), 1);
+    put_le(out, static_cast<std::uint32_t>(size == 256 ? 0 : size), 1);
+    put_le(out, 0, 1);   // no palette
+    put_le(out, 0, 1);   // reserved
+    put_le(out, 1, 2);   // colour planes
+    put_le(out, 32, 2);  // bits per pixel
+    put_le(out, static_cast<std::uint32_t>(png.size()), 4);
+    put_le(out, static_cast<std::uint32_t>(offset), 4);
+    offset += png.size();
   }
-  std::printf("%s: %zu bytes\n", path.c_str(), png->size());
-  return true;
+  for (const auto& entry : pngs) out.insert(out.end(), entry.second.begin(), entry.second.end());
+  return out;
 }
 
 }  // namespace
@@ -148,20 +191,25 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(out_dir, error);
   if (error) {
-    std::fprintf(stderr, "make-images: cannot create %s: %s\n", out_dir.c_str(),
+    std::fprintf(stderr, "make-images: cannot create %s: %s\n", text_of(out_dir).c_str(),
                  error.message().c_str());
     return 1;
   }
   if (icons) {
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> pngs;
     for (const int scale : {1, 2}) {
       const Icon icon = checkers::make_images::paint_icon(scale);
-      const std::string name = "checkers-" + std::to_string(icon.size) + ".png";
-      if (!write_png(out_dir / name, {icon.size, icon.pixels}, std::nullopt)) return 1;
+      const auto path = out_dir / ("checkers-" + std::to_string(icon.size) + ".png");
+      auto png = encode(path, {icon.size, icon.pixels}, std::nullopt);
+      if (!png || !save(path, *png)) return 1;
+      pngs.emplace_back(icon.size, std::move(*png));
     }
-    return 0;
+    return save(out_dir / "checkers.ico", ico_of(pngs)) ? 0 : 1;
   }
   for (const NamedImage& image : checkers::make_images::paint_all()) {
-    if (!write_png(out_dir / image.file_name, {kSize, image.pixels}, kMaxFileSize)) return 1;
+    const auto path = out_dir / image.file_name;
+    const auto png = encode(path, {kSize, image.pixels}, kMaxFileSize);
+    if (!png || !save(path, *png)) return 1;
   }
   return 0;
 }

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The Windows build: cross-built with mingw-w64 and tested here under Wine, in Xvfb.
+#   - SDL2 and SDL2_image for Windows, from Debian's sources (scripts/sdl-from-debian.sh), kept
+#     in a cache outside the clone and rebuilt when their recipe or the compiler changes;
+#   - GoogleTest for Windows, from the sources Debian's libgtest-dev ships;
+#   - the rules and engine tests, and the check that checkers.exe imports only system DLLs;
+#   - checkers-bench's signature under Wine against the one built for this system;
+#   - the end-to-end game against the computer in checkers.exe under Wine;
+#   - the zip for players (scripts/package-windows.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+bash scripts/setup.sh windows
+# Each stage's heading says how long the script has run, for the CI's time budget.
+stage() { echo "== $* (at $SECONDS s)"; }
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# The cache key: whatever goes into the SDL build.
+key=$(
+  {
+    cat scripts/sdl-from-debian.sh cmake/toolchains/mingw-w64-x86_64.cmake
+    x86_64-w64-mingw32-g++-posix --version
+    dpkg-query -W g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    apt-cache policy libsdl2-dev libsdl2-image-dev | grep Candidate
+  } | sha256sum | cut -c1-16
+)
+sdl="${XDG_CACHE_HOME:-$HOME/.cache}/checkers/sdl/windows-$key"
+stage "SDL2 for Windows ($sdl)"
+bash scripts/sdl-from-debian.sh windows "$sdl"
+
+gtest=build/windows-googletest
+if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
+  stage "GoogleTest for Windows"
+  rm -rf "$gtest"
+  cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" -DBUILD_GMOCK=OFF \
+    -DCMAKE_INSTALL_PREFIX="$root/$gtest/install" >/dev/null
+  cmake --build "$gtest/build" -j "$jobs" >/dev/null
+  cmake --install "$gtest/build" >/dev/null
+fi
+
+# One Wine prefix and one Wine server for every run below; the server goes when the script ends.
+export WINEPREFIX="$root/build/windows/wine"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+stage "Wine prefix ($WINEPREFIX)"
+started=$SECONDS
+mkdir -p "$WINEPREFIX"
+wineserver -p >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineboot -i >/dev/null 2>&1
+echo "ready ($((SECONDS - started)) s)"
+
+stage "windows build"
+cmake --preset windows -DCHECKERS_MINGW_PREFIXES="$sdl;$root/$gtest/install"
+cmake --build --preset windows -j "$jobs"
+stage "windows tests (under Wine)"
+ctest --preset windows -j "$jobs"
+
+stage "the bench signature, under Wine and on this system"
+cmake --preset windows-e2e >/dev/null
+cmake --build --preset windows-e2e -j "$jobs"
+native=$(build/windows-e2e/tools/checkers-bench bench)
+wine=$(scripts/wine-run.sh build/windows/tools/checkers-bench.exe bench | tr -d '\r')
+signature() { grep '^Nodes searched:' <<<"$1"; }
+echo "this system: $(signature "$native"), $(grep '^Nodes/second' <<<"$native")"
+echo "Wine:        $(signature "$wine"), $(grep '^Nodes/second' <<<"$wine")"
+if [ "$(signature "$native")" != "$(signature "$wine")" ] || [ -z "$(signature "$wine")" ]; then
+  echo "test-windows: the engine searches differently under Wine" >&2
+  exit 1
+fi
+
+stage "end-to-end tests of checkers.exe (under Wine)"
+ctest --preset windows-e2e -R PlaysMovesWithTheMouse
+
+bash scripts/package-windows.sh
+echo "test-windows: done in $SECONDS s"
