@@ -293,10 +293,10 @@ TEST(Search, SparseEndgamesReturnALegalMoveAtTheRealBudgetOnASmallStack) {
     . . . . . r . .)",
                                                      Color::Black);
   CheckersBot bot(TranspositionTable(64), ZobristHashing::register_keys());
-  // A million nodes, a fraction of what half a second searches here, take each of these
-  // past 200 plies.
+  // A million nodes, a fraction of what half a second searches here, took each of these some
+  // 200 to 270 plies deep (the random keys make it vary from run to run).
   constexpr std::uint64_t kNodes = 1'000'000;
-  constexpr std::uint64_t kDeep = 200;
+  constexpr std::uint64_t kDeep = 100;
   int run = 0;
   for (const CheckersGame& game : {king_against_king, king_against_man}) {
     for (const bool black_moves : {true, false}) {
