@@ -119,6 +119,7 @@ TEST(InlineListDeathTest, AtChecksTheIndex) {
   list.push_back(numbered(7));
   EXPECT_EQ(list.at(0), numbered(7));
   const std::string report = testing::stderr_of_abort([&] { (void)list.at(1); });
+  if (IsSkipped()) return;
   EXPECT_NE(report.find("index out of bounds: the len is 1 but the index is 1\nat "),
             std::string::npos)
       << report;

@@ -9,6 +9,12 @@ namespace checkers::testing {
 
 namespace {
 
+bool is_number(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+#if GTEST_HAS_DEATH_TEST
+
 // How abort() ends a process: by SIGABRT, or on Windows with exit code 3.
 bool aborted(int status) {
 #if defined(_WIN32)
@@ -32,12 +38,11 @@ class KeepsText : public ::testing::MatcherInterface<const std::string&> {
   std::string* text_;
 };
 
-bool is_number(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
+#endif
 
 }  // namespace
 
+#if GTEST_HAS_DEATH_TEST
 std::string stderr_of_abort(const std::function<void()>& action) {
   std::string text;
   EXPECT_EXIT(action(), aborted, ::testing::MakeMatcher(new KeepsText(&text)))
@@ -46,9 +51,19 @@ std::string stderr_of_abort(const std::function<void()>& action) {
   return text;
 }
 
+#else
+// Without fork() (WebAssembly) there is no child to die: the test is reported as skipped, and the
+// fatal check is tested by running a program instead (tests/rules/fatal_probe.cpp).
+std::string stderr_of_abort(const std::function<void()>& /*action*/) {
+  [] { GTEST_SKIP() << "no death tests on this target"; }();
+  return "";
+}
+#endif
+
 std::string reported_location(const std::function<void()>& action, std::string_view message,
                               std::string_view file) {
   const std::string output = stderr_of_abort(action);
+  if (::testing::Test::IsSkipped()) return "?";
   const std::string head = std::string(message) + "at ";
   const std::size_t start = output.find(head + std::string(file));
   const std::size_t begin = start + head.size();

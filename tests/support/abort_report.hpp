@@ -9,7 +9,8 @@
 namespace checkers::testing {
 
 // Runs `action` in a child process and returns what it wrote on stderr before it died, with
-// Windows' line ends as "\n"; fails the test unless the child aborted.
+// Windows' line ends as "\n"; fails the test unless the child aborted. Where there are no death
+// tests, the test is skipped instead and the text is empty.
 std::string stderr_of_abort(const std::function<void()>& action);
 
 // Runs `action` in a child process, which must abort with `message` and then "at FILE:LINE:COLUMN"
