@@ -26,9 +26,15 @@ after(async () => {
 
 const kFrame = 576;  // the framed board's side
 const open = (viewport) => openGame(chrome.browser, server.url('checkers.html'), viewport);
-const click = (page, x, y, button = 'left') => {
+// The game reads the buttons once a frame, so two clicks in one frame would reach it together
+// (a right-click then drops what the left one selected); like a person's, each click is followed
+// by two animation frames, so that the game's frame has taken it before the next.
+const click = async (page, x, y, button = 'left') => {
   const c = centre(x, y);
-  return page.mouse.click(c.x, c.y, {button});
+  await page.mouse.click(c.x, c.y, {button});
+  await page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(resolve));
+  }));
 };
 // The 64 x 64 pixels of square (x, y), to compare two pictures there.
 const sameSquare = (a, b, x, y) => {
