@@ -11,7 +11,7 @@ jobs=$(nproc 2>/dev/null || sysctl -n hw.ncpu)
 cmake --build --preset package -j "$jobs"
 # The engine as this build compiles it must search exactly as every other build does: the bench,
 # built in the same directory with the same flags, prints the search's signature.
-signature="Nodes searched: 18769875"
+signature="Nodes searched: $(cat tools/bench/signature.txt)"
 cmake --build --preset package -j "$jobs" --target checkers-bench >/dev/null
 bench=$(build/package-build/tools/checkers-bench bench)
 if ! grep -qx "$signature" <<<"$bench"; then

@@ -15,8 +15,9 @@ ctest --preset web -j "$jobs"
 echo "== engine signature (WebAssembly in Node)"
 bench=$(node build/web/tools/checkers-bench.js bench)
 echo "$bench" | tail -n 2
-echo "$bench" | grep -qx "Nodes searched: 18769875" || {
-  echo "test-web: the signature under WebAssembly differs from native (18769875)" >&2
+signature=$(cat tools/bench/signature.txt)
+echo "$bench" | grep -qx "Nodes searched: $signature" || {
+  echo "test-web: the signature under WebAssembly is not tools/bench/signature.txt's ($signature)" >&2
   exit 1
 }
 

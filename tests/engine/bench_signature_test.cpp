@@ -40,6 +40,15 @@ TEST(BenchSignature, Depth11NodesAndMovesArePinned) {
   EXPECT_EQ(total, 4357072U);
 }
 
+// The bench's default depth, whose total every target's build is checked against: the tests here,
+// and the bench itself in the package's build, under Wine and in Node, all read
+// tools/bench/signature.txt. A change to the search changes that file.
+TEST(BenchSignature, Depth13TotalIsTheSignatureFile) {
+  std::uint64_t total = 0;
+  for (const BenchLine& line : run_bench(13, kBenchSeed)) total += line.nodes;
+  EXPECT_EQ(total, std::uint64_t{CHECKERS_BENCH_SIGNATURE});
+}
+
 // Nothing in the search may depend on memory left over from an earlier run.
 TEST(BenchSignature, SameSeedGivesTheSameNodesAndMoves) {
   const auto first = run_bench(7, kBenchSeed);

@@ -107,6 +107,7 @@ const speed = (output) => Number(output.match(/Nodes\/second: (\d+)/)[1]);
 const nodes = (output) => output.match(/Nodes searched: (\d+)/)[1];
 const runs = {native: [], node: [], chromium: []};
 const native = path.join(root, 'build/release/tools/checkers-bench');
+const signature = fs.readFileSync(path.join(root, 'tools/bench/signature.txt'), 'utf8').trim();
 for (let i = 0; i < rounds; i++) {
   const n = execFileSync(native, ['bench'], {encoding: 'utf8'});
   const w = execFileSync('node', [path.join(toolsDir, 'checkers-bench.js'), 'bench'], {encoding: 'utf8'});
@@ -116,12 +117,12 @@ for (let i = 0; i < rounds; i++) {
   const c = (await page.evaluate(() => window.lines)).join('\n');
   await page.close();
   for (const [name, out] of [['native', n], ['node', w], ['chromium', c]]) {
-    if (nodes(out) !== '18769875') throw new Error(`${name}: Nodes searched ${nodes(out)}`);
+    if (nodes(out) !== signature) throw new Error(`${name}: Nodes searched ${nodes(out)}`);
     runs[name].push(speed(out));
   }
 }
 const base = median(runs.native);
-console.log(`bench (depth 13, 18769875 nodes each), nodes/s over ${rounds} alternated rounds:`);
+console.log(`bench (depth 13, ${signature} nodes each), nodes/s over ${rounds} alternated rounds:`);
 for (const [name, values] of Object.entries(runs)) {
   console.log(`  ${name.padEnd(9)} median ${median(values)} (${(median(values) / base).toFixed(2)} of native), runs ${values.join(', ')}`);
 }
