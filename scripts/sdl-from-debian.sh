@@ -1,38 +1,101 @@
 #!/usr/bin/env bash
 # Builds SDL2 and SDL2_image as static libraries for another system, from the Debian source
-# packages of the versions this system ships:
-#   sdl-from-debian.sh TARGET PREFIX
-# TARGET is `windows` (mingw-w64) or `web` (Emscripten); the libraries are installed in PREFIX.
+# packages of the versions this system ships, into a cache outside the clone:
+#   sdl-from-debian.sh TARGET           builds them, unless the cache has them already
+#   sdl-from-debian.sh --prefix TARGET  prints where they are (or will be), and builds nothing
+# TARGET is `windows` (mingw-w64) or `web` (Emscripten). The prefix is
+# ${XDG_CACHE_HOME:-~/.cache}/checkers/sdl/TARGET-KEY, KEY a hash of everything that goes into
+# the build: this script (the recipe), the target's toolchain file and compiler versions, and the
+# versions of the libsdl2 and libsdl2-image sources, which are then fetched at exactly those
+# versions. A change to any of them builds them again, in a prefix of its own.
 #
 # The sources come through `apt-get source` with a private source list made from the machine's
 # own apt sources, so the system's apt configuration is left as it was; apt checks their
 # signatures and checksums. Nothing else is downloaded. SDL2_image decodes PNG with its built-in
 # decoder, so no libpng or zlib is needed for the target.
 #
-# PREFIX appears only when everything built: the install goes to a sibling directory that is
-# renamed at the end, so a tree that is there is complete. A PREFIX that exists is kept as it is.
-# A step that fails stops the script with one line naming the step and its log.
+# The prefix appears only when everything built: the install goes to a sibling directory that is
+# renamed at the end, so a tree that is there is complete. A step that fails stops the script
+# with one line naming the step and its log.
 set -euo pipefail
 
 usage() {
-  echo "usage: sdl-from-debian.sh windows|web PREFIX" >&2
+  echo "usage: sdl-from-debian.sh [--prefix] windows|web" >&2
   exit 2
 }
-[ $# -eq 2 ] || usage
+query=""
+if [ "${1:-}" = --prefix ]; then
+  query=1
+  shift
+fi
+[ $# -eq 1 ] || usage
 target=$1
-prefix=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
-case "$target" in
-  windows | web) ;;
-  *) usage ;;
-esac
-
 fail() {
   echo "sdl-from-debian: $*" >&2
   exit 1
 }
+
+# The target's compiler, as a CMake toolchain, and what of it goes into the key.
+case "$target" in
+  windows)
+    toolchain_file=$root/cmake/toolchains/mingw-w64-x86_64.cmake
+    compiler_versions() {
+      x86_64-w64-mingw32-gcc-posix --version | head -n 1
+      x86_64-w64-mingw32-g++-posix --version | head -n 1
+      dpkg-query -W g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    }
+    # The game uses video, events and timers only; the rest is left out of the build and the
+    # program.
+    sdl_options=(-DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF
+      -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
+    ;;
+  web)
+    toolchain_file=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+    # Debian's Emscripten runs its JavaScript tools with the system's Node, which finds their
+    # acorn module only here when Node is not Debian's own build; and it checks its own set-up on
+    # every call unless told not to (SDL's configure calls it some 300 times).
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs} EMCC_SKIP_SANITY_CHECK=1
+    compiler_versions() {
+      emcc --version | head -n 1
+      dpkg-query -W emscripten
+    }
+    sdl_options=(-DSDL_PTHREADS=OFF)
+    ;;
+  *) usage ;;
+esac
+[ -f "$toolchain_file" ] || fail "$toolchain_file is missing (run scripts/setup.sh $target first)"
+versions=$(compiler_versions 2>/dev/null) ||
+  fail "the $target compiler is missing (run scripts/setup.sh $target first)"
+
+# The source package and version that apt would build each library from: the candidate of its
+# development package, whose Source field names the source's own version when the two differ.
+source_of() {
+  apt-cache show --no-all-versions "$1" 2>/dev/null | awk '
+    /^Package:/ { name = $2 } /^Version:/ { version = $2 }
+    /^Source:/ { source = $2; if ($3 ~ /^\(/) { sv = $3; gsub(/[()]/, "", sv) } }
+    END { if (version == "") exit 1; print (source ? source : name) "=" (sv ? sv : version) }'
+}
+sources=()
+for dev in libsdl2-dev libsdl2-image-dev; do
+  s=$(source_of "$dev") || fail "apt knows no $dev: its package lists are needed for the sources' versions"
+  sources+=("$s")
+done
+
+key=$(
+  {
+    cat "${BASH_SOURCE[0]}" "$toolchain_file"
+    echo "$versions"
+    printf '%s\n' "${sources[@]}"
+  } | sha256sum | cut -c 1-16
+)
+prefix=${XDG_CACHE_HOME:-$HOME/.cache}/checkers/sdl/$target-$key
+if [ -n "$query" ]; then
+  echo "$prefix"
+  exit 0
+fi
 if [ -d "$prefix" ]; then
-  echo "sdl-from-debian: $prefix is already built"
+  echo "sdl-from-debian: SDL2 and SDL2_image for $target are in $prefix"
   exit 0
 fi
 
@@ -89,7 +152,7 @@ step "reading the source lists" apt-get "${apt_private[@]}" update
 mkdir -p "$work/src"
 fetch() {
   cd "$work/src"
-  apt-get "${apt_private[@]}" source --download-only libsdl2 libsdl2-image
+  apt-get "${apt_private[@]}" source --download-only "${sources[@]}"
   local dsc
   for dsc in ./*.dsc; do
     # apt checked the files against the signed index; unpack without a second signature check,
@@ -97,26 +160,21 @@ fetch() {
     dpkg-source --no-check -x "$dsc"
   done
 }
-step "fetching and unpacking libsdl2 and libsdl2-image" fetch
+step "fetching and unpacking ${sources[*]}" fetch
 sdl_src=$(find "$work/src" -maxdepth 1 -type d -name 'libsdl2-[0-9]*' | head -n 1)
 image_src=$(find "$work/src" -maxdepth 1 -type d -name 'libsdl2-image-*' | head -n 1)
 [ -n "$sdl_src" ] && [ -n "$image_src" ] || fail "the unpacked sources are not in $work/src"
 
-# The target's compiler, as a CMake toolchain.
 case "$target" in
   windows)
     cmake_tool=(cmake)
-    toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake")
-    # The game uses video, events and timers only; the rest is left out of the build and the
-    # program.
-    sdl_options=(-DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF
-      -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
+    toolchain=(-DCMAKE_TOOLCHAIN_FILE="$toolchain_file")
     ;;
   web)
+    # emcmake passes the same toolchain file, and Node as the emulator of SDL's configure checks.
     command -v emcmake >/dev/null || fail "emcmake is missing (run scripts/setup.sh web first)"
     cmake_tool=(emcmake cmake)
     toolchain=()
-    sdl_options=(-DSDL_PTHREADS=OFF)
     ;;
 esac
 install="$prefix.install"

@@ -21,19 +21,17 @@ done
   exit 1
 }
 echo "== clang $clang with libc++"
-gtest=build/googletest-libcxx
 jobs=$(nproc 2>/dev/null || echo 2)
-# GoogleTest is built again when the compiler changes, since libc++'s ABI goes with it.
-if [ "$(cat "$gtest/compiler" 2>/dev/null)" != "clang++-$clang" ]; then
-  rm -rf "$gtest" build/clang-libcxx
+# GoogleTest built with the same clang and libc++, since libc++'s ABI goes with the compiler; the
+# preset finds it in build/googletest-libcxx/install. The tree is configured afresh when the
+# compiler changes.
+if [ "$(cat build/clang-libcxx.compiler 2>/dev/null)" != "clang++-$clang" ]; then
+  rm -rf build/clang-libcxx
+  mkdir -p build
+  echo "clang++-$clang" >build/clang-libcxx.compiler
 fi
-echo "== GoogleTest with libc++"
-cmake -S /usr/src/googletest -B "$gtest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_COMPILER="clang++-$clang" -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DBUILD_GMOCK=OFF \
-  -DCMAKE_INSTALL_PREFIX="$PWD/$gtest/install" >/dev/null
-cmake --build "$gtest" -j "$jobs" >/dev/null
-cmake --install "$gtest" >/dev/null
-echo "clang++-$clang" >"$gtest/compiler"
+bash scripts/googletest.sh build/googletest-libcxx/install -DCMAKE_CXX_COMPILER="clang++-$clang" \
+  -DCMAKE_CXX_FLAGS=-stdlib=libc++
 echo "== clang-libcxx build"
 cmake --preset clang-libcxx -DCMAKE_CXX_COMPILER="clang++-$clang" \
   -DCHECKERS_TEST_AREAS="rules;engine;images;make_images;gui;e2e;packaging"

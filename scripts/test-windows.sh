@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows build: cross-built with mingw-w64 and tested here under Wine, in Xvfb.
 #   - SDL2 and SDL2_image for Windows, from Debian's sources (scripts/sdl-from-debian.sh), kept
-#     in a cache outside the clone and rebuilt when their recipe or the compiler changes;
-#   - GoogleTest for Windows, from the sources Debian's libgtest-dev ships;
+#     in a cache outside the clone and rebuilt when their recipe, the compiler or the sources
+#     change;
+#   - GoogleTest for Windows (scripts/googletest.sh);
 #   - the rules and engine tests, and the check that checkers.exe imports only system DLLs;
 #   - checkers-bench's signature under Wine against the one built for this system;
 #   - the end-to-end game against the computer in checkers.exe under Wine;
@@ -15,29 +16,13 @@ bash scripts/setup.sh windows
 stage() { echo "== $* (at $SECONDS s)"; }
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# The cache key: whatever goes into the SDL build.
-key=$(
-  {
-    cat scripts/sdl-from-debian.sh cmake/toolchains/mingw-w64-x86_64.cmake
-    x86_64-w64-mingw32-g++-posix --version
-    dpkg-query -W g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-    apt-cache policy libsdl2-dev libsdl2-image-dev | grep Candidate
-  } | sha256sum | cut -c1-16
-)
-sdl="${XDG_CACHE_HOME:-$HOME/.cache}/checkers/sdl/windows-$key"
+sdl=$(bash scripts/sdl-from-debian.sh --prefix windows)
 stage "SDL2 for Windows ($sdl)"
-bash scripts/sdl-from-debian.sh windows "$sdl"
+bash scripts/sdl-from-debian.sh windows
 
-gtest=build/windows-googletest
-if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
-  stage "GoogleTest for Windows"
-  rm -rf "$gtest"
-  cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" -DBUILD_GMOCK=OFF \
-    -DCMAKE_INSTALL_PREFIX="$root/$gtest/install" >/dev/null
-  cmake --build "$gtest/build" -j "$jobs" >/dev/null
-  cmake --install "$gtest/build" >/dev/null
-fi
+stage "GoogleTest for Windows"
+gtest=$root/build/windows-googletest/install
+bash scripts/googletest.sh "$gtest" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake"
 
 # One Wine prefix and one Wine server for every run below; the server goes when the script ends.
 export WINEPREFIX="$root/build/windows/wine"
@@ -52,7 +37,7 @@ wineboot -i >/dev/null 2>&1
 echo "ready ($((SECONDS - started)) s)"
 
 stage "windows build"
-cmake --preset windows -DCHECKERS_MINGW_PREFIXES="$sdl;$root/$gtest/install"
+cmake --preset windows -DCHECKERS_MINGW_PREFIXES="$sdl;$gtest"
 cmake --build --preset windows -j "$jobs"
 stage "windows tests (under Wine)"
 ctest --preset windows -j "$jobs"
@@ -65,8 +50,9 @@ wine=$(scripts/wine-run.sh build/windows/tools/checkers-bench.exe bench | tr -d 
 signature() { grep '^Nodes searched:' <<<"$1"; }
 echo "this system: $(signature "$native"), $(grep '^Nodes/second' <<<"$native")"
 echo "Wine:        $(signature "$wine"), $(grep '^Nodes/second' <<<"$wine")"
-if [ "$(signature "$native")" != "$(signature "$wine")" ] || [ -z "$(signature "$wine")" ]; then
-  echo "test-windows: the engine searches differently under Wine" >&2
+expected="Nodes searched: $(cat tools/bench/signature.txt)"
+if [ "$(signature "$native")" != "$expected" ] || [ "$(signature "$wine")" != "$expected" ]; then
+  echo "test-windows: the engine's signature is not tools/bench/signature.txt's ($expected)" >&2
   exit 1
 fi
 

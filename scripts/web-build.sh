@@ -5,8 +5,8 @@
 #   web-build.sh page|tests
 #
 # SDL2 and SDL2_image are built from Debian's sources once (scripts/sdl-from-debian.sh, some
-# 10 minutes) and kept outside the clone, under a key made of that script and the Emscripten
-# version; a missing one is built again.
+# 10 minutes) and kept outside the clone, under that script's key; GoogleTest by
+# scripts/googletest.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in
@@ -26,32 +26,19 @@ export NODE_PATH=/usr/share/nodejs
 export EMCC_SKIP_SANITY_CHECK=1
 jobs=$(nproc 2>/dev/null || echo 2)
 
-emscripten=$(emcc --version | head -n 1)
-key=$({
-  cat scripts/sdl-from-debian.sh
-  echo "$emscripten"
-} | sha256sum | cut -c 1-16)
-sdl=${XDG_CACHE_HOME:-$HOME/.cache}/checkers/sdl/web-$key
+sdl=$(bash scripts/sdl-from-debian.sh --prefix web)
 echo "== SDL2 and SDL2_image for the web ($sdl)"
-bash scripts/sdl-from-debian.sh web "$sdl"
+bash scripts/sdl-from-debian.sh web
 roots=$sdl
 
 if [ "$tests" = ON ]; then
-  # GoogleTest from the sources that Debian's package ships, for WebAssembly, without threads.
-  mkdir -p build
-  gtest=$PWD/build/googletest-web
-  if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
-    echo "== GoogleTest for the web"
-    {
-      emcmake cmake -S /usr/src/googletest -B "$gtest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON -DCMAKE_INSTALL_PREFIX="$gtest/install" &&
-        cmake --build "$gtest" -j "$jobs" && cmake --install "$gtest"
-    } >"$gtest.log" 2>&1 || {
-      echo "web-build: GoogleTest did not build; its log is $gtest.log" >&2
-      exit 1
-    }
-  fi
-  roots="$roots;$gtest/install"
+  # GoogleTest for WebAssembly, without threads.
+  gtest=$PWD/build/googletest-web/install
+  echo "== GoogleTest for the web"
+  bash scripts/googletest.sh "$gtest" \
+    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+    -Dgtest_disable_pthreads=ON
+  roots="$roots;$gtest"
 fi
 
 echo "== web build"
