@@ -7,7 +7,7 @@
 # HOME. The clone is of the commit checked out here: uncommitted changes are not in it.
 #
 # The root is `debootstrap --variant=minbase`, from the mirror that this machine's apt sources
-# name, with the suite's updates and security sources added. A pristine root is cached in
+# name, with the suite's updates and the security source that they name added. A pristine root is cached in
 # ${XDG_CACHE_HOME:-~/.cache}/checkers/roots and copied for each run; it is made again when it
 # is missing or a week old. The mounts (proc, a private devpts, /dev/shm) live in a mount
 # namespace of their own, so they go when the command ends, whatever happens.
@@ -48,8 +48,17 @@ mirror=$(
   } | grep -vE 'security|[-/]updates' | head -n 1
 )
 [ -n "$mirror" ] || fail "no Debian mirror is named in /etc/apt"
-security=${mirror%/debian}/debian-security
-[ "$security" != "$mirror/debian-security" ] || security=http://deb.debian.org/debian-security
+# The security source that the machine's sources name: the entry whose suite is SUITE-security.
+security=$(
+  {
+    sed -nE 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+)[[:space:]]+[^[:space:]]+-security([[:space:]].*)?$/\2/p' \
+      /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true
+    awk '/^[[:space:]]*$/ { if (security && uri) print uri; uri = ""; security = 0 }
+      /^URIs:/ { uri = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) if ($i ~ /-security$/) security = 1 }
+      END { if (security && uri) print uri }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true
+  } | head -n 1
+)
+[ -n "$security" ] || fail "no security source (a SUITE-security entry) is named in /etc/apt"
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/checkers/roots
 pristine="$cache/$suite-minbase.tar"
