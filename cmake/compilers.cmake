@@ -1,5 +1,7 @@
 # The compilers the tree is built and tested with. Older ones fail somewhere in the middle of the
 # build (clang 14 lacks std::source_location, for one), so they are refused here in one line.
+# The oldest accepted, g++ 11 and clang 16 with libc++ 16, build the whole tree in CI
+# (scripts/test-minimum.sh), so that what is accepted here stays true.
 #
 # Emscripten's toolchain file reports its own clang ("Clang 14.0.6" for Emscripten 3.1.6), whose
 # version says little about its libc++ and runtime, so Emscripten is judged by its own version

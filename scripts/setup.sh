@@ -5,6 +5,7 @@
 #   setup.sh clang   that, and the newest clang with libc++ that the system ships (16 or newer)
 #   setup.sh package building, and dpkg-shlibdeps for the .deb's dependencies
 #   setup.sh lint    lintian, which checks the .deb
+#   setup.sh minimum the oldest compilers the tree accepts: g++ 11, and clang 16 with libc++ 16
 #   setup.sh web     the browser build: Emscripten, Node and npm, Chromium, CMake, Ninja, and
 #                    dpkg-source for SDL2's sources
 #   setup.sh windows the Windows build and its tests: mingw-w64, dpkg-source (for SDL's
@@ -23,6 +24,7 @@ play_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev)
 test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-utils appstream)
 package_packages=(dpkg-dev file)
 lint_packages=(lintian)
+minimum_packages=(g++-11 clang-16 libc++-16-dev libc++abi-16-dev libc++1-16 libc++abi1-16)
 web_packages=(cmake ninja-build dpkg-dev emscripten chromium)
 # npm comes with some Node builds (NodeSource's); Debian's Node has it as a package of its own.
 command -v npm >/dev/null || web_packages+=(npm)
@@ -34,10 +36,11 @@ case "${1:-}" in
   clang) packages=("${play_packages[@]}" "${test_packages[@]}") ;; # and clang, found below
   package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
   lint) packages=("${lint_packages[@]}") ;;
+  minimum) packages=("${play_packages[@]}" "${test_packages[@]}" "${minimum_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
   *)
-    echo "usage: setup.sh play|test|clang|package|lint|web|windows" >&2
+    echo "usage: setup.sh play|test|clang|package|lint|minimum|web|windows" >&2
     exit 2
     ;;
 esac

@@ -5,7 +5,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
@@ -33,5 +32,7 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   static const auto real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
   static std::uint64_t* const counter = open_counter();
   real(renderer);
-  if (counter != nullptr) std::atomic_ref<std::uint64_t>(*counter).fetch_add(1);
+  // The script reads the count while the game adds to it. The compilers' builtin, as libc++ 16
+  // has no std::atomic_ref.
+  if (counter != nullptr) __atomic_fetch_add(counter, 1, __ATOMIC_RELAXED);
 }
