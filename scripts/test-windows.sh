@@ -26,7 +26,8 @@ bash scripts/googletest.sh "$gtest" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchai
 
 # One Wine prefix and one Wine server for every run below; the server goes when the script ends.
 export WINEPREFIX="$root/build/windows/wine"
-export WINEDEBUG=-all
+# Wine's errors only (scripts/wine-run.sh says why).
+export WINEDEBUG=-all,err+all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 stage "Wine prefix ($WINEPREFIX)"
 started=$SECONDS

@@ -3,6 +3,9 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/stack.h>
+#elif defined(_WIN32)
+#include <process.h>
+#include <windows.h>
 #endif
 
 #include <algorithm>
@@ -248,6 +251,22 @@ TEST(Search, TheAnswerIsLegalWhateverTheTableHolds) {
 void on_stack_of(std::size_t bytes, const std::function<void()>& work) {
   ASSERT_LE(emscripten_stack_get_base() - emscripten_stack_get_end(), bytes);
   work();
+}
+#elif defined(_WIN32)
+// Windows reserves a thread's stack at the program's default size (2 MiB with mingw-w64) unless it
+// is told that the size is the reservation; winpthreads passes the size as the first commit only,
+// so its thread would have 2 MiB here. 1 MiB is the main-thread stack of a program built by MSVC.
+void on_stack_of(std::size_t bytes, const std::function<void()>& work) {
+  auto run = [](void* argument) -> unsigned {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return 0;
+  };
+  const auto thread = reinterpret_cast<HANDLE>(_beginthreadex(
+      nullptr, static_cast<unsigned>(bytes), run, const_cast<std::function<void()>*>(&work),
+      STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+  ASSERT_NE(thread, nullptr) << "the thread did not start: error " << GetLastError();
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
 }
 #else
 // Runs `work` on a thread whose stack is `bytes` large: the smallest main-thread stack among
