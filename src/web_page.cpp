@@ -11,12 +11,7 @@ constexpr const char* kCanvas = "#canvas";
 }  // namespace
 
 WebPage::WebPage(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer) {
-  // The piece images are pixel art with no partial transparency: nearest sampling keeps their
-  // colours and their hard rims at every scale, where linear sampling would blend each rim into
-  // the square (at 2x, a quarter of the neighbouring texel at every edge).
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-}
+    : window_(window), renderer_(renderer) {}
 
 void WebPage::follow_viewport() {
   double css_width = 0;

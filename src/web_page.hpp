@@ -11,7 +11,9 @@ namespace checkers {
 
 class WebPage {
  public:
-  // Before the game makes its textures: they are sampled nearest, see the constructor.
+  // The squares and the frame are filled rectangles, sharp at any scale; the piece images keep
+  // the renderer's linear sampling, which at the scales that are not whole numbers (a phone's)
+  // keeps their rims even, where nearest sampling would make texels two and three pixels wide.
   WebPage(SDL_Window* window, SDL_Renderer* renderer);
 
   // Once a frame, before the events are read: follows the canvas's CSS size and the device pixel
