@@ -46,11 +46,12 @@ async function gameShown(page, module = false) {
   }
 }
 
-// The service worker is active and its cache holds the page's files.
+// The service worker is active within 20 s and its cache holds the page's files: how many, or 0.
 const workerReady = (page) => page.evaluate(async () => {
-  await navigator.serviceWorker.ready;
+  const ready = await Promise.race([navigator.serviceWorker.ready,
+    new Promise((resolve) => setTimeout(resolve, 20000))]);
   const names = await caches.keys();
-  return names.length === 1 && (await (await caches.open(names[0])).keys()).length;
+  return ready && names.length === 1 ? (await (await caches.open(names[0])).keys()).length : 0;
 });
 
 const sha256 = (file) => execFileSync('sha256sum', [file]).toString().split(' ')[0];
@@ -60,10 +61,10 @@ describe('the page as an app', () => {
     const {server, page, problems} = await setUp();
     await page.goto(server.url('checkers.html'));
     await gameShown(page);
-    assert.ok(await workerReady(page));
     const cdp = await page.createCDPSession();
     const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
+    assert.equal(await workerReady(page), 6, 'no service worker with the page\'s six files');
     const manifest = await page.evaluate(async () => (await fetch('checkers.webmanifest')).json());
     assert.equal(manifest.name, 'Checkers');
     assert.equal(manifest.display, 'standalone');
@@ -81,7 +82,7 @@ describe('the page as an app', () => {
     const {server, page, problems} = await setUp();
     await page.goto(server.url('checkers.html'));
     await gameShown(page);
-    assert.equal(await workerReady(page), 6);
+    assert.equal(await workerReady(page), 6, 'no service worker with the page\'s six files');
     await server.close();
     await page.reload();
     await gameShown(page);
