@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser page in build/web/page (checkers.html, checkers.js, checkers.wasm) with
-# Debian's Emscripten; with `tests`, also the engine's and rules' tests and checkers-bench for
-# Node. Used by scripts/web.sh and scripts/test-web.sh:
+# Builds the browser page in build/web/page (checkers.html, .js and .wasm, with the manifest,
+# icons and service worker) with Debian's Emscripten; with `tests`, also the engine's and
+# rules' tests and checkers-bench for Node. Used by scripts/web.sh and scripts/test-web.sh:
 #   web-build.sh page|tests
 #
 # SDL2 and SDL2_image are built from Debian's sources once (scripts/sdl-from-debian.sh, some
@@ -47,5 +47,5 @@ cmake --preset web -DCMAKE_FIND_ROOT_PATH="$roots" -DCHECKERS_BUILD_TESTS="$test
 if [ "$tests" = ON ]; then
   cmake --build --preset web -j "$jobs"
 else
-  cmake --build --preset web -j "$jobs" --target checkers
+  cmake --build --preset web -j "$jobs" --target checkers-page
 fi

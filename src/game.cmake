@@ -17,8 +17,16 @@ add_library(checkers_video STATIC ${CMAKE_CURRENT_LIST_DIR}/video_start.cpp)
 target_include_directories(checkers_video PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(checkers_video PUBLIC SDL2::SDL2)
 
+# How the browser page lays the drawing over the viewport; plain arithmetic, tested natively.
+add_library(checkers_page_fit STATIC ${CMAKE_CURRENT_LIST_DIR}/page_fit.cpp)
+target_include_directories(checkers_page_fit PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+
 add_executable(checkers MACOSX_BUNDLE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(checkers PRIVATE checkers_core checkers_input checkers_gui checkers_video)
+if(EMSCRIPTEN)
+  target_sources(checkers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/web_page.cpp)
+  target_link_libraries(checkers PRIVATE checkers_page_fit)
+endif()
 if(WIN32)
   # A window program with no console, with its icon and version information.
   set(CHECKERS_ICO ${PROJECT_SOURCE_DIR}/packaging/icons/checkers.ico)
@@ -57,6 +65,21 @@ if(EMSCRIPTEN)
     -sABORTING_MALLOC=0
     -sSINGLE_FILE=0
   )
-  configure_file(${PROJECT_SOURCE_DIR}/web/checkers.html ${checkers_page_dir}/checkers.html
-                 COPYONLY)
+  # The page's other files beside the program, and the service worker, whose cache is named after
+  # a hash of them all (cmake/web_page.cmake); `checkers-page` makes the whole folder.
+  set(checkers_page_sources
+    ${PROJECT_SOURCE_DIR}/web/checkers.html
+    ${PROJECT_SOURCE_DIR}/web/checkers.webmanifest
+    ${PROJECT_SOURCE_DIR}/web/checkers-sw.js.in
+    ${PROJECT_SOURCE_DIR}/packaging/icons/checkers-192.png
+    ${PROJECT_SOURCE_DIR}/packaging/icons/checkers-512.png
+  )
+  add_custom_command(
+    OUTPUT ${checkers_page_dir}/checkers-sw.js
+    COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${checkers_page_dir}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/web_page.cmake
+    DEPENDS checkers ${checkers_page_sources} ${PROJECT_SOURCE_DIR}/cmake/web_page.cmake
+    COMMENT "The page's folder and its service worker"
+    VERBATIM)
+  add_custom_target(checkers-page ALL DEPENDS ${checkers_page_dir}/checkers-sw.js)
 endif()

@@ -4,7 +4,6 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-#include <emscripten/html5.h>
 #endif
 
 #include <cstdio>
@@ -20,6 +19,9 @@
 #include "checkers/checkers_gui.hpp"
 #include "human_input.hpp"
 #include "video_start.hpp"
+#ifdef __EMSCRIPTEN__
+#include "web_page.hpp"
+#endif
 
 namespace {
 
@@ -91,8 +93,9 @@ class MainRoutine {
 // Gathers the events that arrived since the previous frame.
 class EventPump {
  public:
-  // False once the window was closed or the application asked to quit.
-  bool poll() {
+  // False once the window was closed or the application asked to quit. Pointer positions come
+  // in the window's pixels, `pixels_per_unit` of them to one of the game's logical pixels.
+  bool poll(float pixels_per_unit = 1.0F) {
     input_.left_pressed = false;
     input_.right_pressed = false;
     SDL_Event event;
@@ -102,13 +105,13 @@ class EventPump {
           quit_ = true;
           break;
         case SDL_MOUSEMOTION:
-          input_.pointer_x = static_cast<float>(event.motion.x);
-          input_.pointer_y = static_cast<float>(event.motion.y);
+          input_.pointer_x = static_cast<float>(event.motion.x) / pixels_per_unit;
+          input_.pointer_y = static_cast<float>(event.motion.y) / pixels_per_unit;
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-          input_.pointer_x = static_cast<float>(event.button.x);
-          input_.pointer_y = static_cast<float>(event.button.y);
+          input_.pointer_x = static_cast<float>(event.button.x) / pixels_per_unit;
+          input_.pointer_y = static_cast<float>(event.button.y) / pixels_per_unit;
           if (event.type == SDL_MOUSEBUTTONDOWN) {
             if (event.button.button == SDL_BUTTON_LEFT) input_.left_pressed = true;
             if (event.button.button == SDL_BUTTON_RIGHT) input_.right_pressed = true;
@@ -139,33 +142,30 @@ int fail(const char* what) {
 struct BrowserLoop {
   WindowHandle window;
   RendererHandle renderer;
+  checkers::WebPage page;
   MainRoutine amain;
   EventPump events;
 
   static void frame(void* self) {
     auto* loop = static_cast<BrowserLoop*>(self);
-    if (!loop->events.poll()) {
+    loop->page.follow_viewport();
+    if (!loop->events.poll(loop->page.scale())) {
       emscripten_cancel_main_loop();
       return;
     }
     loop->amain.frame(loop->events.input());
   }
-
-  // The canvas is the window: it takes the size of the browser window whenever that changes, and
-  // the board keeps its place at the top-left corner.
-  static EM_BOOL resized(int /*event_type*/, const EmscriptenUiEvent* event, void* self) {
-    SDL_SetWindowSize(static_cast<BrowserLoop*>(self)->window.get(), event->windowInnerWidth,
-                      event->windowInnerHeight);
-    return EM_FALSE;
-  }
 };
 
 // Never returns: the browser's loop takes over (simulate_infinite_loop), without unwinding.
 int run_in_browser(WindowHandle window, RendererHandle renderer) {
+  SDL_Window* const canvas = window.get();
   SDL_Renderer* const target = renderer.get();
-  auto* loop = new BrowserLoop{std::move(window), std::move(renderer), MainRoutine(target), {}};
-  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, loop, EM_FALSE,
-                                 &BrowserLoop::resized);
+  auto* loop = new BrowserLoop{std::move(window),
+                               std::move(renderer),
+                               checkers::WebPage(canvas, target),
+                               MainRoutine(target),
+                               {}};
   emscripten_set_main_loop_arg(&BrowserLoop::frame, loop, 0, 1);
   return 0;
 }

@@ -197,6 +197,10 @@ TEST(MakeImages, ReproducesTheCommittedFiles) {
                      source / "packaging/icons/checkers-128.png");
   expect_same_pixels(icons.path() / "checkers-256.png",
                      source / "packaging/icons/checkers-256.png");
+  expect_same_pixels(icons.path() / "checkers-192.png",
+                     source / "packaging/icons/checkers-192.png");
+  expect_same_pixels(icons.path() / "checkers-512.png",
+                     source / "packaging/icons/checkers-512.png");
   expect_ico_of_icons(icons.path() / "checkers.ico", source / "packaging/icons");
   expect_ico_of_icons(source / "packaging/icons/checkers.ico", source / "packaging/icons");
 }
@@ -218,13 +222,16 @@ TEST(MakeImages, RefusesAnythingButOneDirectory) {
 
 constexpr Rgba kLight{255, 255, 255, 255};
 constexpr Rgba kDark{0, 117, 43, 255};
+constexpr Rgba kFrame{76, 63, 45, 255};
 
 // Each quadrant of the icon is a board square of one piece image's size: a light one at the top
 // left, then dark ones with the committed Black man (top right) and Red king (bottom left)
-// blended over them, then light again. The larger icon repeats each pixel `scale` times.
+// blended over them, then light again. The larger icon repeats each pixel `scale` times. The web
+// page's icons have them inside a border of `frame` pixels in the board frame's colour.
 struct IconCase {
   const char* file;
   int scale;
+  int frame;
 };
 
 void PrintTo(const IconCase& c, std::ostream* os) { *os << c.file; }
@@ -237,8 +244,10 @@ TEST_P(IconTest, IsTwoLightAndTwoDarkSquaresWithTheCommittedPieces) {
   const Image black_man = decode(source / "assets/black_checker.png");
   const Image red_king = decode(source / "assets/red_king.png");
   const int scale = GetParam().scale;
-  ASSERT_EQ(icon.width, 128 * scale);
-  ASSERT_EQ(icon.height, 128 * scale);
+  const int frame = GetParam().frame;
+  const int squares = 128 * scale;
+  ASSERT_EQ(icon.width, squares + 2 * frame);
+  ASSERT_EQ(icon.height, squares + 2 * frame);
   ASSERT_EQ(black_man.width, 64);
   ASSERT_EQ(red_king.width, 64);
   struct Quadrant {
@@ -254,27 +263,39 @@ TEST_P(IconTest, IsTwoLightAndTwoDarkSquaresWithTheCommittedPieces) {
   };
   for (const Quadrant& q : kQuadrants) {
     int wrong = 0;
-    for (int y = 0; y < icon.height / 2; ++y) {
-      for (int x = 0; x < icon.width / 2; ++x) {
+    for (int y = 0; y < squares / 2; ++y) {
+      for (int x = 0; x < squares / 2; ++x) {
         Rgba expected = q.square;
         if (q.piece != nullptr) {
           const Rgba p = q.piece->at(x / scale, y / scale);
           if (p.a != 0) expected = p;
         }
-        if (icon.at(q.column * icon.width / 2 + x, q.row * icon.height / 2 + y) != expected) {
+        if (icon.at(frame + q.column * squares / 2 + x, frame + q.row * squares / 2 + y) !=
+            expected) {
           ++wrong;
         }
       }
     }
     EXPECT_EQ(wrong, 0) << "quadrant (" << q.column << ", " << q.row << ")";
   }
+  int wrong_frame = 0;
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      const bool inside = x >= frame && x < frame + squares && y >= frame && y < frame + squares;
+      if (!inside && icon.at(x, y) != kFrame) ++wrong_frame;
+    }
+  }
+  EXPECT_EQ(wrong_frame, 0) << "pixels of the frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, IconTest,
-                         testing::Values(IconCase{"checkers-128.png", 1},
-                                         IconCase{"checkers-256.png", 2}),
+                         testing::Values(IconCase{"checkers-128.png", 1, 0},
+                                         IconCase{"checkers-256.png", 2, 0},
+                                         IconCase{"checkers-192.png", 1, 32},
+                                         IconCase{"checkers-512.png", 3, 64}),
                          [](const auto& info) {
-                           return "Scale" + std::to_string(info.param.scale);
+                           return "Scale" + std::to_string(info.param.scale) + "Frame" +
+                                  std::to_string(info.param.frame);
                          });
 
 }  // namespace

@@ -16,13 +16,24 @@ const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
-// Serves the files of `dirs` (the first that has the name wins) on a free port of 127.0.0.1.
-export async function serve(...dirs) {
+// Serves the files of the directories given (the first that has the name wins) on a free port of
+// 127.0.0.1, under the folder `prefix` of the server's paths, if an options object comes last;
+// nothing outside it is found. `state.requests` lists every path asked for; `state.dirs` may be
+// changed meanwhile (a new build), and `close` ends the server at once, as when the network goes.
+export async function serve(...args) {
+  const {prefix = '/'} = typeof args.at(-1) === 'object' ? args.pop() : {};
+  const state = {dirs: args, requests: []};
+  const sockets = new Set();
   const server = http.createServer((request, response) => {
-    const name = path.basename(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = dirs.map((d) => path.join(d, name)).find((f) => fs.existsSync(f));
+    const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    state.requests.push(pathname);
+    const name = pathname.startsWith(prefix) ? pathname.slice(prefix.length) : null;
+    const file = name && !name.includes('/') &&
+        state.dirs.map((d) => path.join(d, name)).find((f) => fs.existsSync(f));
     if (!file) {
       response.writeHead(404).end();
       return;
@@ -30,10 +41,19 @@ export async function serve(...dirs) {
     response.writeHead(200, {'Content-Type': types[path.extname(file)] ?? 'text/plain'});
     fs.createReadStream(file).pipe(response);
   });
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const port = server.address().port;
   return {
-    url: (name) => `http://127.0.0.1:${server.address().port}/${name}`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    state,
+    url: (name) => `http://127.0.0.1:${port}${prefix}${name}`,
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      for (const socket of sockets) socket.destroy();
+    }),
   };
 }
 
@@ -65,11 +85,12 @@ export async function launch() {
   };
 }
 
-// Opens the game in a fresh page of `viewport` size and waits for its first frame: the page hides
-// its loading line once the game has drawn.
+// Opens the game in a fresh page of `viewport` size (at 1 device pixel per CSS pixel unless it says
+// otherwise) and waits for its first frame: the page hides its loading line once the game has
+// drawn.
 export async function openGame(browser, url, viewport = {width: 800, height: 600}) {
   const page = await browser.newPage();
-  await page.setViewport({...viewport, deviceScaleFactor: 1});
+  await page.setViewport({deviceScaleFactor: 1, ...viewport});
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   await page.goto(url);
@@ -128,7 +149,7 @@ export const kSquare = 64;
 export const centre = (x, y) => ({x: kOrigin + kSquare * x + kSquare / 2, y: kOrigin + kSquare * y + kSquare / 2});
 
 // The colours that the renderer paints (tests/gui/renderer_test.cpp has the same).
-const colours = {
+export const colours = {
   red: [217, 87, 99],
   black: [50, 60, 57],
   empty: [0, 117, 43],
@@ -136,10 +157,22 @@ const colours = {
   light: [255, 255, 255],
 };
 
-// What the centre of square (x, y) shows: red, black, empty, destination or light.
-export function squareAt(picture, x, y) {
+export const frameColour = [76, 63, 45];
+export const same = (p, rgb) => p[0] === rgb[0] && p[1] === rgb[1] && p[2] === rgb[2];
+
+// Device pixels per logical pixel, read from the picture: the framed board's width (the frame's
+// colour along its top row) over its 576 logical pixels.
+export function boardScale(picture) {
+  let width = 0;
+  while (width < picture.width && same(pixel(picture, width, 1), frameColour)) width++;
+  return width / 576;
+}
+
+// What the centre of square (x, y) shows: red, black, empty, destination or light; `scale`
+// device pixels to a logical one.
+export function squareAt(picture, x, y, scale = 1) {
   const c = centre(x, y);
-  const p = pixel(picture, c.x, c.y);
+  const p = pixel(picture, Math.floor(c.x * scale), Math.floor(c.y * scale));
   for (const [name, rgb] of Object.entries(colours)) {
     if (p[0] === rgb[0] && p[1] === rgb[1] && p[2] === rgb[2]) return name;
   }
@@ -147,12 +180,12 @@ export function squareAt(picture, x, y) {
 }
 
 // The board as eight strings of one letter a square (r, b, ., * for a destination, - light).
-export function boardOf(picture) {
+export function boardOf(picture, scale = 1) {
   const letters = {red: 'r', black: 'b', empty: '.', destination: '*', light: '-'};
   const rows = [];
   for (let y = 0; y < 8; y++) {
     let row = '';
-    for (let x = 0; x < 8; x++) row += letters[squareAt(picture, x, y)] ?? '?';
+    for (let x = 0; x < 8; x++) row += letters[squareAt(picture, x, y, scale)] ?? '?';
     rows.push(row);
   }
   return rows;

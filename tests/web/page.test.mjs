@@ -57,14 +57,14 @@ function blackOpening(board) {
 }
 
 describe('the page', () => {
-  test('is called Checkers, shows an 800 x 600 canvas at start and follows the window', async () => {
+  test('is called Checkers, its canvas covers the window and follows it', async () => {
     const {page, problems} = await open({width: 1280, height: 900});
     assert.equal(await page.title(), 'Checkers');
     const size = () => page.$eval('#canvas', (c) => {
       const r = c.getBoundingClientRect();
       return [r.left, r.top, r.width, r.height];
     });
-    assert.deepEqual(await size(), [0, 0, 800, 600]);
+    assert.deepEqual(await size(), [0, 0, 1280, 900]);
     const before = await pixels(page);
     await page.setViewport({width: 1000, height: 700, deviceScaleFactor: 1});
     await page.waitForFunction(() => {
@@ -81,6 +81,8 @@ describe('the page', () => {
 
   test('shows a loading line until the game has drawn', async () => {
     const page = await chrome.browser.newPage();
+    // The service worker that an earlier page installed would serve the .wasm past the hold.
+    await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     let release;
     const held = new Promise((resolve) => { release = resolve; });

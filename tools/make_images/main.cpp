@@ -1,6 +1,7 @@
 // make-images OUTDIR: writes the five built-in piece images as small PNG files.
 // make-images --icons OUTDIR: writes the application icon, 128 and 256 pixels square, as
-// checkers-128.png and checkers-256.png, and both in checkers.ico for Windows.
+// checkers-128.png and checkers-256.png, and both in checkers.ico for Windows; and the web page's
+// framed icons, checkers-192.png and checkers-512.png.
 //
 // Each image is encoded with every filter and zlib strategy at maximum compression, and the
 // smallest result is kept, so the built-in ones stay well under the 600 bytes they are allowed.
@@ -204,7 +205,21 @@ int main(int argc, char** argv) {
       if (!png || !save(path, *png)) return 1;
       pngs.emplace_back(icon.size, std::move(*png));
     }
-    return save(out_dir / "checkers.ico", ico_of(pngs)) ? 0 : 1;
+    if (!save(out_dir / "checkers.ico", ico_of(pngs))) return 1;
+    // The smaller is a corner of the board as drawn: a frame half a square wide around squares of
+    // the images' own size. 512 is no whole multiple of that, so the larger takes three pixels
+    // for each of the images' and a frame a third of a square wide.
+    struct Framed {
+      int scale;
+      int frame;
+    };
+    for (const Framed framed : {Framed{1, 32}, Framed{3, 64}}) {
+      const Icon icon = checkers::make_images::paint_icon(framed.scale, framed.frame);
+      const auto path = out_dir / ("checkers-" + std::to_string(icon.size) + ".png");
+      const auto png = encode(path, {icon.size, icon.pixels}, std::nullopt);
+      if (!png || !save(path, *png)) return 1;
+    }
+    return 0;
   }
   for (const NamedImage& image : checkers::make_images::paint_all()) {
     const auto path = out_dir / image.file_name;

@@ -111,13 +111,14 @@ Pixels marker() {
 // The board's square colours as the window shows them.
 constexpr Rgba kLightSquare{255, 255, 255, 255};
 constexpr Rgba kDarkSquare{0, 117, 43, 255};
+constexpr Rgba kFrame{76, 63, 45, 255};
 
 // `top` over `bottom` where `top` is opaque; the images have no partial transparency.
 Rgba over(Rgba top, Rgba bottom) { return top.a == 0 ? bottom : top; }
 
 }  // namespace
 
-Icon paint_icon(int scale) {
+Icon paint_icon(int scale, int frame) {
   struct Cell {
     Rgba square;
     const Pixels* piece;
@@ -127,12 +128,14 @@ Icon paint_icon(int scale) {
   // Row by row, as on the board: a light square at the top left.
   const Cell cells[2][2] = {{{kLightSquare, nullptr}, {kDarkSquare, &black_man}},
                             {{kDarkSquare, &red_king}, {kLightSquare, nullptr}}};
-  Icon icon{2 * kSize * scale, {}};
-  icon.pixels.resize(static_cast<std::size_t>(icon.size) * static_cast<std::size_t>(icon.size));
-  for (int y = 0; y < icon.size; ++y) {
-    for (int x = 0; x < icon.size; ++x) {
-      const int image_x = x / scale;
-      const int image_y = y / scale;
+  const int squares = 2 * kSize * scale;
+  Icon icon{squares + 2 * frame, {}};
+  icon.pixels.resize(static_cast<std::size_t>(icon.size) * static_cast<std::size_t>(icon.size),
+                     kFrame);
+  for (int y = frame; y < frame + squares; ++y) {
+    for (int x = frame; x < frame + squares; ++x) {
+      const int image_x = (x - frame) / scale;
+      const int image_y = (y - frame) / scale;
       const Cell& cell = cells[image_y / kSize][image_x / kSize];
       Rgba colour = cell.square;
       if (cell.piece != nullptr) {

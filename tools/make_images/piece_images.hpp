@@ -29,11 +29,13 @@ std::array<NamedImage, 5> paint_all();
 
 // The application icon, for the desktop menu: two squares of the board's dark colour holding a
 // Black man and a Red king, between two light squares, each square one piece image in size.
-// `scale` pixels of the icon stand for one pixel of the images.
+// `scale` pixels of the icon stand for one pixel of the images. With a `frame`, the squares lie
+// inside a border of that many pixels in the board frame's colour, as on the board (the web
+// page's icons, which a home screen may crop to a circle).
 struct Icon {
-  int size;                  // width and height: 128 * scale
+  int size;                  // width and height: 128 * scale + 2 * frame
   std::vector<Rgba> pixels;  // rows from the top
 };
-Icon paint_icon(int scale);
+Icon paint_icon(int scale, int frame = 0);
 
 }  // namespace checkers::make_images

@@ -1,0 +1,33 @@
+#include "page_fit.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace checkers {
+
+namespace {
+
+constexpr double kScaleStep = 32.0;  // the board's edges lie on multiples of 32 logical pixels
+
+// A size that the browser reported, or 1 where it reported nothing usable.
+double usable(double value) { return std::isfinite(value) && value >= 1.0 ? value : 1.0; }
+
+}  // namespace
+
+PageFit fit_page(double css_width, double css_height, double device_pixel_ratio) {
+  const double ratio =
+      std::isfinite(device_pixel_ratio) && device_pixel_ratio > 0.0 ? device_pixel_ratio : 1.0;
+  const double width = usable(css_width);
+  const double height = usable(css_height);
+  const double room = std::min(width, height);
+  double scale = ratio;
+  if (room < kFramedBoardSide) {
+    // The small allowance keeps a ratio that is a whole number of steps from rounding below it.
+    scale = std::floor(ratio * room / kFramedBoardSide * kScaleStep + 1e-9) / kScaleStep;
+    scale = std::max(scale, 1.0 / kScaleStep);
+  }
+  return {static_cast<int>(std::max(1.0, std::round(width * ratio))),
+          static_cast<int>(std::max(1.0, std::round(height * ratio))), static_cast<float>(scale)};
+}
+
+}  // namespace checkers

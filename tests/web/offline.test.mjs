@@ -1,0 +1,154 @@
+// The page as an installed app: Chromium finds it installable, it plays with the network gone, and
+// a new build replaces the old one whole. The folder is served under a path of its own, as any
+// static server might, and each test has a browser profile of its own (a fresh service worker).
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, describe, test} from 'node:test';
+
+import {boardOf, launch, pageDir, pixels, root, serve, squaresWith} from './browser.mjs';
+
+const prefix = '/games/checkers/';
+const cleanups = [];
+after(async () => {
+  for (const cleanup of cleanups.reverse()) await cleanup();
+});
+
+async function setUp(dirs = [pageDir]) {
+  const server = await serve(...dirs, {prefix});
+  const chrome = await launch();
+  cleanups.push(() => server.close(), () => chrome.close());
+  const page = await chrome.browser.newPage();
+  await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  if (process.env.CHECKERS_TEST_CONSOLE) page.on('console', (m) => console.log('console:', m.text()));
+  return {server, chrome, page, problems};
+}
+
+// Until the game has drawn (and, with `module`, the page has recorded its .wasm); a page that
+// starts itself again meanwhile is waited for too.
+async function gameShown(page, module = false) {
+  const until = Date.now() + 30000;
+  for (;;) {
+    try {
+      if (await page.evaluate((m) => document.getElementById('status').hidden && (!m || !!window.wasmDigest), module)) return;
+    } catch {
+      // the page was navigating
+    }
+    if (Date.now() > until) {
+      const seen = await page.evaluate(() => [document.getElementById('status').textContent, !!window.wasmDigest]).catch((e) => e.message);
+      throw new Error(`the game did not start within 30 s: ${JSON.stringify(seen)}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// The service worker is active within 20 s and its cache holds the page's files: how many, or 0.
+const workerReady = (page) => page.evaluate(async () => {
+  const ready = await Promise.race([navigator.serviceWorker.ready,
+    new Promise((resolve) => setTimeout(resolve, 20000))]);
+  const names = await caches.keys();
+  return ready && names.length === 1 ? (await (await caches.open(names[0])).keys()).length : 0;
+});
+
+const sha256 = (file) => execFileSync('sha256sum', [file]).toString().split(' ')[0];
+
+describe('the page as an app', () => {
+  test('is installable: a manifest with its icons, relative URLs only', async () => {
+    const {server, page, problems} = await setUp();
+    await page.goto(server.url('checkers.html'));
+    await gameShown(page);
+    const cdp = await page.createCDPSession();
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    assert.equal(await workerReady(page), 6, 'no service worker with the page\'s six files');
+    const manifest = await page.evaluate(async () => (await fetch('checkers.webmanifest')).json());
+    assert.equal(manifest.name, 'Checkers');
+    assert.equal(manifest.display, 'standalone');
+    assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+    // Every file asked for lies in the page's folder, and was there.
+    assert.deepEqual(server.state.requests.filter((r) => !r.startsWith(prefix)), []);
+    for (const name of ['checkers.webmanifest', 'checkers-192.png', 'checkers-512.png', 'checkers-sw.js']) {
+      assert.ok(server.state.requests.includes(prefix + name), `${name} was not asked for`);
+    }
+    await cdp.detach();
+    assert.deepEqual(problems, []);
+  });
+
+  test('plays with the network gone: a reload shows the board with its 24 pieces', async () => {
+    const {server, page, problems} = await setUp();
+    await page.goto(server.url('checkers.html'));
+    await gameShown(page);
+    assert.equal(await workerReady(page), 6, 'no service worker with the page\'s six files');
+    await server.close();
+    await page.reload();
+    await gameShown(page);
+    const board = boardOf(await pixels(page));
+    assert.equal(squaresWith(board, 'r').length, 12, board.join('\n'));
+    assert.equal(squaresWith(board, 'b').length, 12, board.join('\n'));
+    assert.deepEqual(problems, []);
+  });
+
+  test('a new build replaces the old one whole: its page, its .js and its .wasm together', async () => {
+    // Build B: the same files with a mark in the script and a custom section in the module, and
+    // its worker written by the build's own step.
+    const buildB = fs.mkdtempSync(path.join(os.tmpdir(), 'checkers-build-b-'));
+    cleanups.push(() => fs.rmSync(buildB, {recursive: true, force: true}));
+    for (const name of fs.readdirSync(pageDir)) fs.copyFileSync(path.join(pageDir, name), path.join(buildB, name));
+    fs.appendFileSync(path.join(buildB, 'checkers.js'), "\nglobalThis.checkersTestBuild = 'B';\n");
+    fs.appendFileSync(path.join(buildB, 'checkers.wasm'), Buffer.from([0, 3, 1, 0x74, 0x42]));
+    execFileSync('cmake', [`-DPAGE_DIR=${buildB}`, `-DSOURCE_DIR=${root}`, '-DCOPY_SOURCES=OFF', '-P',
+      path.join(root, 'cmake/web_page.cmake')], {stdio: 'ignore'});
+    const worker = (dir) => fs.readFileSync(path.join(dir, 'checkers-sw.js'), 'utf8').match(/const build = '(\w+)'/)[1];
+    const [a, b] = [worker(pageDir), worker(buildB)];
+    assert.notEqual(a, b, 'the new build\'s worker has the old one\'s name');
+    const builds = {[sha256(path.join(pageDir, 'checkers.wasm'))]: 'A', [sha256(path.join(buildB, 'checkers.wasm'))]: 'B'};
+
+    const {server, page, problems} = await setUp();
+    // Which build's script and module each start of the game ran.
+    await page.evaluateOnNewDocument(() => {
+      const hex = (buffer) => [...new Uint8Array(buffer)].map((x) => x.toString(16).padStart(2, '0')).join('');
+      const record = async (bytes) => { window.wasmDigest = hex(await crypto.subtle.digest('SHA-256', bytes)); };
+      const streaming = WebAssembly.instantiateStreaming;
+      WebAssembly.instantiateStreaming = async function (source, imports) {
+        const response = await source;
+        await record(await response.clone().arrayBuffer());
+        return streaming.call(this, response, imports);
+      };
+      const instantiate = WebAssembly.instantiate;
+      WebAssembly.instantiate = async function (bytes, imports) {
+        if (bytes instanceof ArrayBuffer || ArrayBuffer.isView(bytes)) await record(bytes);
+        return instantiate.call(this, bytes, imports);
+      };
+    });
+    const started = async () => {
+      await gameShown(page, true);
+      const run = await page.evaluate(() => [globalThis.checkersTestBuild ?? 'A', window.wasmDigest]);
+      return `${run[0]} with ${builds[run[1]] ?? 'an unknown .wasm'}`;
+    };
+    await page.goto(server.url('checkers.html'));
+    assert.equal(await started(), 'A with A');
+    await workerReady(page);
+    await page.reload();
+    assert.equal(await started(), 'A with A', 'the first start under the worker');
+    assert.equal(await page.evaluate(() => !!navigator.serviceWorker.controller), true);
+
+    server.state.dirs = [buildB];
+    await page.reload();
+    // The old worker serves the old build while the new one fills its cache (or, if it is done
+    // already, hands over first): either way one build.
+    assert.match(await started(), /^(A with A|B with B)$/);
+    // The new worker has cached its build and waits.
+    await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration())?.waiting,
+        {timeout: 30000, polling: 100});
+    await page.reload();
+    assert.equal(await started(), 'B with B', 'the start after the new build was cached');
+    // The old build's cache goes once the new worker has activated.
+    await page.waitForFunction(async (name) => (await caches.keys()).join() === name, {timeout: 10000, polling: 100},
+        `checkers-${b}`);
+    assert.deepEqual(problems, []);
+  });
+});

@@ -1,0 +1,307 @@
+// The page on a phone, a tablet and a high-DPI desktop, as Chromium's device emulation shows it:
+// the framed board fits the screen, its edges fall on whole device pixels, taps play as clicks,
+// and a drag or a second finger plays nothing. All is read from the page's pixels (screenshots are
+// in device pixels).
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {
+  boardOf, boardScale, centre, colours, frameColour, launch, openGame, pageDir, pixel, pixels,
+  same, serve, squaresWith, waitForPicture,
+} from './browser.mjs';
+
+let server;
+let chrome;
+before(async () => {
+  server = await serve(pageDir);
+  chrome = await launch();
+});
+after(async () => {
+  await chrome?.close();
+  await server?.close();
+});
+
+const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const tablet = {width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+const open = (viewport) => openGame(chrome.browser, server.url('checkers.html'), viewport);
+const describeBoard = (board) => `\n${board.join('\n')}`;
+// Two animation frames: the game's frame has then taken what came before.
+const frames = (page) => page.evaluate(() => new Promise((resolve) => {
+  requestAnimationFrame(() => requestAnimationFrame(resolve));
+}));
+const tap = async (page, x, y) => {
+  await page.touchscreen.tap(x, y);
+  await frames(page);
+};
+// The CSS point of square (x, y)'s centre at `scale` device pixels per logical one.
+const cssCentre = (x, y, scale, ratio) => {
+  const c = centre(x, y);
+  return {x: Math.round((c.x * scale) / ratio), y: Math.round((c.y * scale) / ratio)};
+};
+
+// The picture and its board once the game has drawn at the scale it settled on.
+async function settled(page) {
+  const picture = await pixels(page);
+  const scale = boardScale(picture);
+  return {picture, scale, board: boardOf(picture, scale)};
+}
+
+// A Red man on row 5 that can step, with its destinations.
+function redStep(board) {
+  for (let x = 0; x < 8; x++) {
+    if (board[5][x] !== 'r') continue;
+    const to = [x - 1, x + 1].filter((d) => d >= 0 && d < 8 && board[4][d] === '.');
+    if (to.length > 0) return {x, to};
+  }
+  throw new Error(`no Red man can step:${describeBoard(board)}`);
+}
+
+// Where, along `count` device pixels from (x, y) in steps of (dx, dy), the colour first becomes
+// `rgb`.
+function firstOf(picture, x, y, dx, dy, count, rgb) {
+  for (let i = 0; i < count; i++) {
+    if (same(pixel(picture, x + i * dx, y + i * dy), rgb)) return i;
+  }
+  return -1;
+}
+
+// The framed board lies wholly on the screen, as large as the narrower side allows to a 32nd.
+function assertWholeBoard(picture, ratio, cssSide) {
+  const scale = boardScale(picture);
+  const side = Math.round(576 * scale);
+  assert.ok(side <= cssSide * ratio, `the framed board is ${side} px, the screen ${cssSide * ratio}`);
+  assert.ok(side > cssSide * ratio - 18, `the framed board is ${side} px of ${cssSide * ratio}`);
+  // The frame's four sides are on the screen.
+  for (const [x, y] of [[0, 0], [side - 1, 0], [0, side - 1], [side - 1, side - 1], [side >> 1, side - 1]]) {
+    assert.ok(same(pixel(picture, x, y), frameColour), `no frame at (${x}, ${y})`);
+  }
+  return scale;
+}
+
+describe('on a phone (390 x 844 CSS px at 3x, touch)', () => {
+  test('the whole framed board is on screen, upright and turned', async () => {
+    const {page, problems} = await open(phone);
+    const picture = await pixels(page);
+    assert.equal(picture.width, 1170);
+    const scale = assertWholeBoard(picture, 3, 390);
+    assert.equal(squaresWith(boardOf(picture, scale), 'r').length, 12);
+    assert.equal(squaresWith(boardOf(picture, scale), 'b').length, 12);
+    assertSharpRow(picture, scale, 4);
+    assertRoundAndCentred(picture, scale, 0, 5);
+    // The canvas covers the viewport, its backing store one pixel per device pixel.
+    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [1170, 2532]);
+
+    await page.setViewport({...phone, width: 844, height: 390});
+    const turned = await waitForPicture(page, (p) => p.width === 2532 && boardScale(p) > 0 &&
+        same(pixel(p, 10, 1169), frameColour), 5000);
+    assert.ok(turned, 'the board did not fit the turned screen');
+    assertWholeBoard(turned, 3, 390);
+    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [2532, 1170]);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('taps select a Red man and move it, and Black answers', async () => {
+    const {page, problems} = await open(phone);
+    const {scale, board} = await settled(page);
+    const man = redStep(board);
+    const at = cssCentre(man.x, 5, scale, 3);
+    await tap(page, at.x, at.y);
+    const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0, 5000);
+    assert.ok(selected, 'a tap on a Red man showed no destinations');
+    assert.deepEqual(squaresWith(boardOf(selected, scale), '*').sort(), man.to.map((d) => `${d},4`).sort());
+
+    const to = cssCentre(man.to[0], 4, scale, 3);
+    await tap(page, to.x, to.y);
+    const blackBefore = squaresWith(board, 'b').join(' ');
+    const answered = await waitForPicture(page, (p) => {
+      const b = boardOf(p, scale);
+      // Black may answer by taking the man, even back onto its first square.
+      return b[5][man.x] !== 'r' && squaresWith(b, 'b').join(' ') !== blackBefore;
+    }, 5000);
+    assert.ok(answered, `no move, or no answer:${describeBoard(boardOf(await pixels(page), scale))}`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('a tap at a square\'s edge means what a click at that logical point means', async () => {
+    const {page} = await open(phone);
+    const {scale, board} = await settled(page);
+    const man = redStep(board);
+    const d = man.to[0];
+    const select = async () => {
+      const at = cssCentre(man.x, 5, scale, 3);
+      await tap(page, at.x, at.y);
+      const shown = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0, 5000);
+      assert.ok(shown, 'the man was not selected');
+      return shown;
+    };
+    const selected = await select();
+    // The destination's left and top edges, in device pixels, from the picture: the light squares
+    // left of it and above it (d is odd on row 4) meet its highlight there.
+    const [cx, cy] = [Math.floor(centre(d, 4).x * scale), Math.floor(centre(d, 4).y * scale)];
+    const [lx, ly] = [Math.floor(centre(d - 1, 4).x * scale), Math.floor(centre(d, 3).y * scale)];
+    const edgeX = lx + firstOf(selected, lx, cy, 1, 0, cx - lx, colours.destination);
+    const edgeY = ly + firstOf(selected, cx, ly, 0, 1, cy - ly, colours.destination);
+    assert.ok(edgeX > lx && edgeY > ly, 'the destination\'s edges were not found');
+    // The CSS pixel whose first device pixel is the edge's (or the first one after it) is on the
+    // destination; the CSS pixel before it is on the light square, which drops the selection.
+    const inX = Math.ceil(edgeX / 3);
+    const inY = Math.ceil(edgeY / 3);
+    const [midX, midY] = [Math.round(cx / 3), Math.round(cy / 3)];
+    await tap(page, inX - 1, midY);
+    const dropped = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length === 0, 5000);
+    assert.ok(dropped, `a tap left of the edge (device x ${3 * (inX - 1)}, edge ${edgeX}) kept the selection`);
+    await select();
+    await tap(page, midX, inY - 1);
+    const droppedAbove = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length === 0, 5000);
+    assert.ok(droppedAbove, `a tap above the edge (device y ${3 * (inY - 1)}, edge ${edgeY}) kept the selection`);
+    assert.equal(boardOf(droppedAbove, scale)[5][man.x], 'r', 'the man moved');
+    await select();
+    await tap(page, inX, inY);
+    const moved = await waitForPicture(page, (p) => boardOf(p, scale)[5][man.x] !== 'r', 5000);
+    assert.ok(moved, `a tap at the destination's corner (device ${3 * inX}, ${3 * inY}; edges ${edgeX}, ${edgeY}) did not move`);
+    await page.close();
+  });
+
+  test('a drag, a second finger and a long press play nothing; no menu, no selected text', async () => {
+    const {page, problems} = await open(phone);
+    await page.evaluate(() => {
+      window.menusAllowed = 0;
+      window.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) window.menusAllowed++; });
+    });
+    const {scale, board} = await settled(page);
+    const man = redStep(board);
+    const at = cssCentre(man.x, 5, scale, 3);
+    const to = cssCentre(man.to[0], 4, scale, 3);
+    await tap(page, at.x, at.y);
+    const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0, 5000);
+    assert.ok(selected, 'the man was not selected');
+    const cdp = await page.createCDPSession();
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+    const settle = () => new Promise((resolve) => setTimeout(resolve, 400));
+    // A drag that starts on the destination and ends away from it.
+    await touch('touchStart', [{x: to.x, y: to.y, id: 1}]);
+    for (let i = 1; i <= 5; i++) await touch('touchMove', [{x: to.x + 12 * i, y: to.y + 8 * i, id: 1}]);
+    await touch('touchEnd', []);
+    await settle();
+    // Two fingers, the first on the destination.
+    await touch('touchStart', [{x: to.x, y: to.y, id: 1}]);
+    await touch('touchStart', [{x: to.x, y: to.y, id: 1}, {x: to.x + 60, y: to.y + 90, id: 2}]);
+    await touch('touchEnd', [{x: to.x + 60, y: to.y + 90, id: 2}]);
+    await touch('touchEnd', []);
+    await settle();
+    const stillSelected = async (after) => {
+      const p = await pixels(page);
+      assert.deepEqual(squaresWith(boardOf(p, scale), '*').sort(), man.to.map((x) => `${x},4`).sort(),
+          `the selection changed after ${after}:${describeBoard(boardOf(p, scale))}`);
+    };
+    await stillSelected('a drag and two fingers');
+    // A long press, on the frame, where a click would change nothing.
+    await touch('touchStart', [{x: 6, y: 6, id: 5}]);
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    await touch('touchEnd', []);
+    await settle();
+    await stillSelected('a long press');
+    assert.equal(await page.evaluate(() => window.menusAllowed), 0, 'a menu was allowed');
+    assert.equal(await page.evaluate(() => String(window.getSelection())), '');
+    const styles = await page.$eval('#canvas', (c) => {
+      const s = getComputedStyle(c);
+      return [s.touchAction, s.userSelect];
+    });
+    assert.deepEqual(styles, ['pinch-zoom', 'none']);
+    // A pinch zooms the page, as on any page, and a pinch back undoes it; neither plays.
+    const pinch = async (from, to) => {
+      const [x, y] = [195, 300];
+      await touch('touchStart', [{x: x - from, y, id: 3}, {x: x + from, y, id: 4}]);
+      for (let i = 1; i <= 8; i++) {
+        const d = from + ((to - from) * i) / 8;
+        await touch('touchMove', [{x: x - d, y, id: 3}, {x: x + d, y, id: 4}]);
+      }
+      await touch('touchEnd', []);
+      await settle();
+    };
+    await pinch(20, 120);
+    const zoomed = await page.evaluate(() => visualViewport.scale);
+    assert.ok(zoomed > 1, `the pinch did not zoom (scale ${zoomed})`);
+    await pinch(150, 10);
+    assert.equal(await page.evaluate(() => visualViewport.scale), 1);
+    const after = await pixels(page);
+    assert.deepEqual(squaresWith(boardOf(after, scale), '*').sort(), man.to.map((x) => `${x},4`).sort(),
+        `the selection changed:${describeBoard(boardOf(after, scale))}`);
+    await cdp.detach();
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+// The piece drawn on square (x, y) is round and centred: the pixels that are not the square's
+// colour span the same width as height, 56 logical pixels give or take the one of linear
+// sampling's blend, with equal margins on either side.
+function assertRoundAndCentred(picture, scale, x, y) {
+  const [left, top, side] = [Math.round((32 + 64 * x) * scale), Math.round((32 + 64 * y) * scale), Math.round(64 * scale)];
+  let box = null;
+  for (let dy = 0; dy < side; dy++) {
+    for (let dx = 0; dx < side; dx++) {
+      if (same(pixel(picture, left + dx, top + dy), colours.empty)) continue;
+      box = box ?? {l: dx, r: dx, t: dy, b: dy};
+      box = {l: Math.min(box.l, dx), r: Math.max(box.r, dx), t: Math.min(box.t, dy), b: Math.max(box.b, dy)};
+    }
+  }
+  assert.ok(box, `no piece on (${x}, ${y})`);
+  const [width, height] = [box.r - box.l + 1, box.b - box.t + 1];
+  const where = `piece on (${x}, ${y}) at ${scale}: ${JSON.stringify(box)} in ${side}`;
+  assert.ok(Math.abs(width - height) <= 1, where);
+  assert.ok(Math.abs(width - 56 * scale) <= 3, where);
+  assert.ok(Math.abs(box.l - (side - 1 - box.r)) <= 1 && Math.abs(box.t - (side - 1 - box.b)) <= 1, where);
+}
+
+// Every device pixel of row `y` of the board (logical), across its eight squares, is one of the
+// two square colours, and each square's run is exactly 64 x scale wide: no blended edges.
+function assertSharpRow(picture, scale, row) {
+  const y = Math.floor((32 + 64 * row + 2) * scale);
+  let blended = 0;
+  const runs = [];
+  let last = null;
+  for (let x = Math.round(32 * scale); x < Math.round(544 * scale); x++) {
+    const p = pixel(picture, x, y);
+    const name = same(p, colours.light) ? 'light' : same(p, colours.empty) ? 'dark' : null;
+    if (!name) blended++;
+    if (name && name === last) runs[runs.length - 1]++;
+    else runs.push(1);
+    last = name;
+  }
+  assert.equal(blended, 0, `${blended} blended pixels along row ${row}`);
+  assert.deepEqual(runs, Array(8).fill(64 * scale), `square widths along row ${row}`);
+}
+
+describe('on a tablet and a high-DPI desktop', () => {
+  test('a tablet (768 x 1024 at 2x) shows the board one to one, sharp, and plays by taps', async () => {
+    const {page, problems} = await open(tablet);
+    const {picture, scale, board} = await settled(page);
+    assert.equal(scale, 2);
+    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [1536, 2048]);
+    assertSharpRow(picture, scale, 4);
+    const man = redStep(board);
+    const at = cssCentre(man.x, 5, scale, 2);
+    await tap(page, at.x, at.y);
+    const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0, 5000);
+    assert.ok(selected, 'a tap on a Red man showed no destinations');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('a desktop that goes from 1x to 2x follows the ratio: sharp edges, round pieces in place', async () => {
+    const {page, problems} = await open({width: 1000, height: 700});
+    assert.equal(boardScale(await pixels(page)), 1);
+    await page.setViewport({width: 1000, height: 700, deviceScaleFactor: 2});
+    const doubled = await waitForPicture(page, (p) => p.width === 2000 && boardScale(p) === 2, 5000);
+    assert.ok(doubled, 'the page did not follow the new pixel ratio');
+    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [2000, 1400]);
+    assertSharpRow(doubled, 2, 4);
+    assertRoundAndCentred(doubled, 2, 0, 5);
+    assertRoundAndCentred(doubled, 2, 1, 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
