@@ -45,9 +45,9 @@ class Deadline {
   // for the deadline.
   static constexpr std::uint32_t kClockEvery = 4095;
   // The same without the counter, where nothing else watches: the checks between two readings
-  // take well under 0.1 ms at the slowest rate measured (WebAssembly in a browser), so a deadline
-  // is seen that soon after it passes, and the clock's cost is spread over them. One less than a
-  // power of two, as kClockEvery.
+  // take under 0.1 ms at the slowest rate measured (WebAssembly in Chromium, some 6 million nodes
+  // a second at 0.57 checks a node), so a deadline is seen that soon after it passes, and the
+  // clock's cost is spread over them. One less than a power of two, as kClockEvery.
   static constexpr std::uint32_t kClockEveryWithoutCounter = 255;
 
   // Measures the cycle counter's rate once per process (0 when there is no usable counter);
