@@ -10,6 +10,8 @@
 #                    GoogleTest's sources, and dpkg-source for SDL2's sources
 #   setup.sh windows the Windows build and its tests: mingw-w64, dpkg-source (for SDL's
 #                    sources), GoogleTest's sources, Wine, Xvfb, xdotool and libX11
+#   setup.sh arm64   the rules and engine for 64-bit Arm Linux, run under QEMU: the aarch64 cross
+#                    compiler, qemu-user, CMake, Ninja and GoogleTest's sources
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
 # A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
 set -euo pipefail
@@ -30,6 +32,7 @@ web_packages=(cmake ninja-build dpkg-dev emscripten chromium googletest)
 command -v npm >/dev/null || web_packages+=(npm)
 windows_packages=(g++ cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev libgtest-dev wine wine64
   xvfb xdotool libx11-dev)
+arm64_packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build googletest)
 case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
@@ -39,8 +42,9 @@ case "${1:-}" in
   minimum) packages=("${play_packages[@]}" "${test_packages[@]}" "${minimum_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
+  arm64) packages=("${arm64_packages[@]}") ;;
   *)
-    echo "usage: setup.sh play|test|clang|package|lint|minimum|web|windows" >&2
+    echo "usage: setup.sh play|test|clang|package|lint|minimum|web|windows|arm64" >&2
     exit 2
     ;;
 esac

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace checkers {
 namespace {
@@ -39,7 +42,8 @@ TEST(Deadline, ADeadlineAlreadyDuePassesAtOnce) {
 
 // Checked in a loop as the search checks it: never true before the time point, and once the
 // clock has reached it, at most one clock-free stretch of checks still says no, whatever the
-// rate. At the search's speed that stretch is a fraction of a millisecond.
+// rate; without the counter (rate 0) the shorter stretch of the stride. At the search's speed
+// either stretch is a fraction of a millisecond.
 TEST(Deadline, PassesAtTheTimePointWhateverTheRate) {
   for (const double rate : rates()) {
     SCOPED_TRACE(rate);
@@ -56,10 +60,32 @@ TEST(Deadline, PassesAtTheTimePointWhateverTheRate) {
       }
       if (before >= at) ++late;
     }
-    EXPECT_LE(late, Deadline::kClockEvery);
-    if (rate == 0) {
-      EXPECT_EQ(late, 0U) << "without the counter every check reads the clock";
-    }
+    EXPECT_LE(late, rate == 0 ? Deadline::kClockEveryWithoutCounter : Deadline::kClockEvery);
+  }
+}
+
+// Without the counter, as in WebAssembly or on arm64, the clock is read once a stride: a deadline
+// that passed while no check ran is seen at the stride's last check, not at its first (the clock
+// at every check is what made the browser's search slow), and from then on at every check, so
+// that each node above the one that saw it sees it too.
+TEST(Deadline, WithoutTheCounterTheClockIsReadOnceAStride) {
+  constexpr std::uint32_t kStride = Deadline::kClockEveryWithoutCounter + 1;
+  static_assert((kStride & (kStride - 1)) == 0, "the stride is a mask's length");
+  std::optional<Deadline> d;
+  Clock::time_point at;
+  // A thread held off the processor past the time point while the deadline was made would have
+  // had it seen as due at once; that one is made again.
+  do {
+    at = Clock::now() + milliseconds(50);
+    d.emplace(at, 0.0);
+  } while (Clock::now() >= at);
+  std::this_thread::sleep_until(at);
+  ASSERT_GE(Clock::now(), at);
+  std::uint32_t checks = 1;
+  while (!d->passed()) ++checks;
+  EXPECT_EQ(checks, kStride);
+  for (std::uint32_t i = 0; i < kStride + 1; ++i) {
+    ASSERT_TRUE(d->passed()) << "a deadline seen is seen at every later check (" << i << ")";
   }
 }
 

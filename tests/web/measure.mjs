@@ -103,11 +103,15 @@ console.log(`memory: WebAssembly ${mib(memory.wasm)} MiB (fixed), JavaScript hea
             `${mib(memory.jsHeap)} MiB; renderer processes resident, largest first: ` +
             `${memory.renderer.map(mib).join(', ')} MiB`);
 
+// The engine's speed: the bench's own nodes per second (the search alone, without start-up), run
+// natively, in Node and in Chromium in turn, round by round; each engine's ratio to native is
+// taken within its round, so that the machine's drift over the rounds cancels, and the median of
+// those ratios is the figure.
 const speed = (output) => Number(output.match(/Nodes\/second: (\d+)/)[1]);
 const nodes = (output) => output.match(/Nodes searched: (\d+)/)[1];
+const signature = fs.readFileSync(path.join(root, 'tools/bench/signature.txt'), 'utf8').trim();
 const runs = {native: [], node: [], chromium: []};
 const native = path.join(root, 'build/release/tools/checkers-bench');
-const signature = fs.readFileSync(path.join(root, 'tools/bench/signature.txt'), 'utf8').trim();
 for (let i = 0; i < rounds; i++) {
   const n = execFileSync(native, ['bench'], {encoding: 'utf8'});
   const w = execFileSync('node', [path.join(toolsDir, 'checkers-bench.js'), 'bench'], {encoding: 'utf8'});
@@ -117,14 +121,15 @@ for (let i = 0; i < rounds; i++) {
   const c = (await page.evaluate(() => window.lines)).join('\n');
   await page.close();
   for (const [name, out] of [['native', n], ['node', w], ['chromium', c]]) {
-    if (nodes(out) !== signature) throw new Error(`${name}: Nodes searched ${nodes(out)}`);
+    if (nodes(out) !== signature) throw new Error(`${name}: Nodes searched ${nodes(out)}, not ${signature}`);
     runs[name].push(speed(out));
   }
 }
-const base = median(runs.native);
 console.log(`bench (depth 13, ${signature} nodes each), nodes/s over ${rounds} alternated rounds:`);
 for (const [name, values] of Object.entries(runs)) {
-  console.log(`  ${name.padEnd(9)} median ${median(values)} (${(median(values) / base).toFixed(2)} of native), runs ${values.join(', ')}`);
+  const ratios = values.map((v, i) => v / runs.native[i]);
+  console.log(`  ${name.padEnd(9)} median ${median(values)}, ${median(ratios).toFixed(2)} of native ` +
+              `(median of the rounds' ratios ${ratios.map((r) => r.toFixed(2)).join(', ')})`);
 }
 await chrome.close();
 await server.close();

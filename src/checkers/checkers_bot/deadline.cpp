@@ -51,7 +51,15 @@ double Deadline::counter_ticks_per_ns() {
 Deadline::Deadline(Clock::time_point at) : Deadline(at, counter_ticks_per_ns()) {}
 
 Deadline::Deadline(Clock::time_point at, double ticks_per_ns) : at_(at) {
-  if (!(ticks_per_ns > 0) || !std::isfinite(ticks_per_ns)) return;  // every check reads the clock
+  if (!(ticks_per_ns > 0) || !std::isfinite(ticks_per_ns)) {
+    // No counter: it never says the deadline is near, and the stride alone spaces the readings.
+    // A deadline already due is still seen at the first check.
+    clock_every_ = kClockEveryWithoutCounter;
+    if (due(Clock::now(), at)) return;
+    near_counter_ = std::numeric_limits<std::uint64_t>::max();
+    near_ = false;
+    return;
+  }
   if (at == Clock::time_point::max()) {
     near_counter_ = std::numeric_limits<std::uint64_t>::max();
     near_ = false;

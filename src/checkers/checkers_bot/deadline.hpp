@@ -1,6 +1,8 @@
 // The search's deadline, checked after every child search. Reading the system clock costs about
-// as much as searching a leaf, so the check first reads the processor's cycle counter and only
-// consults the clock once the counter says the deadline may be near; the clock alone decides.
+// as much as searching a leaf (in a browser, a call out to JavaScript costs more), so the check
+// first reads the processor's cycle counter and only consults the clock once the counter says the
+// deadline may be near. Without a counter it consults the clock once every so many checks. The
+// clock alone decides.
 #pragma once
 
 #include <chrono>
@@ -22,8 +24,8 @@ class Deadline {
 
   // With the counter's rate measured once per process.
   explicit Deadline(Clock::time_point at);
-  // With a given rate in counter ticks per nanosecond; 0 (or no counter) reads the clock at every
-  // check.
+  // With a given rate in counter ticks per nanosecond; 0 (or no counter) leaves the counter out
+  // and reads the clock every kClockEveryWithoutCounter + 1 checks.
   Deadline(Clock::time_point at, double ticks_per_ns);
 
   // Whether the clock reads at or past the deadline.
@@ -31,7 +33,7 @@ class Deadline {
     if (!near_) {
       // The clock is still read now and then, so that a counter that misbehaves, or a rate that
       // is far off, cannot hold the search past its deadline for long.
-      if (read_counter() < near_counter_ && (++unchecked_ & kClockEvery) != 0) return false;
+      if (read_counter() < near_counter_ && (++unchecked_ & clock_every_) != 0) return false;
       near_ = true;
     }
     if (due(Clock::now(), at_)) return true;
@@ -39,8 +41,14 @@ class Deadline {
     return false;
   }
 
-  // At most this many checks in a row go by without reading the clock.
+  // At most this many checks in a row go by without reading the clock, where the counter watches
+  // for the deadline.
   static constexpr std::uint32_t kClockEvery = 4095;
+  // The same without the counter, where nothing else watches: the checks between two readings
+  // take under 0.1 ms at the slowest rate measured (WebAssembly in Chromium, some 6 million nodes
+  // a second at 0.57 checks a node), so a deadline is seen that soon after it passes, and the
+  // clock's cost is spread over them. One less than a power of two, as kClockEvery.
+  static constexpr std::uint32_t kClockEveryWithoutCounter = 255;
 
   // Measures the cycle counter's rate once per process (0 when there is no usable counter);
   // cheap after the first call.
@@ -87,6 +95,7 @@ class Deadline {
   Clock::time_point at_;
   std::uint64_t near_counter_ = 0;  // a counter value safely before `at_`
   std::uint32_t unchecked_ = 0;
+  std::uint32_t clock_every_ = kClockEvery;
   bool near_ = true;
 };
 
