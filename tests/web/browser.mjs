@@ -58,7 +58,8 @@ export async function serve(...args) {
 }
 
 // Headless Chromium as found on Debian, with nothing that reaches the network, in a profile of
-// its own. SwiftShader draws the page's WebGL where there is no GPU.
+// its own. SwiftShader draws the page's WebGL where there is no GPU. Chromium will not start as
+// root with its sandbox, so only root goes without it.
 export async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'checkers-chromium-'));
   const browser = await puppeteer.launch({
@@ -66,7 +67,7 @@ export async function launch() {
     headless: true,
     userDataDir: profile,
     args: [
-      '--no-sandbox',
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
       '--use-angle=swiftshader',
       '--enable-unsafe-swiftshader',
       '--disable-background-networking',

@@ -144,8 +144,16 @@ describe('the page as an app', () => {
     // The new worker has cached its build and waits.
     await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration())?.waiting,
         {timeout: 30000, polling: 100});
-    await page.reload();
-    assert.equal(await started(), 'B with B', 'the start after the new build was cached');
+    // Once the new build is cached, a start hands over to it. Chromium may hold the new worker
+    // back for a while, and the page then plays the old build whole; a later start hands over.
+    const until = Date.now() + 120000;
+    for (;;) {
+      await page.reload();
+      const run = await started();
+      if (run === 'B with B') break;
+      assert.equal(run, 'A with A', 'a start while the new build is held back');
+      assert.ok(Date.now() < until, 'the new build did not take over within 2 minutes');
+    }
     // The old build's cache goes once the new worker has activated.
     await page.waitForFunction(async (name) => (await caches.keys()).join() === name, {timeout: 10000, polling: 100},
         `checkers-${b}`);
