@@ -79,8 +79,8 @@ TEST(Deadline, WithoutTheCounterTheClockIsReadOnceAStride) {
     at = Clock::now() + milliseconds(50);
     d.emplace(at, 0.0);
   } while (Clock::now() >= at);
-  std::this_thread::sleep_until(at);
-  ASSERT_GE(Clock::now(), at);
+  // A sleep may end early by this clock (mingw's measures another clock, seen under Wine).
+  while (Clock::now() < at) std::this_thread::sleep_until(at);
   std::uint32_t checks = 1;
   while (!d->passed()) ++checks;
   EXPECT_EQ(checks, kStride);
