@@ -1,5 +1,5 @@
 // The page as an installed app: Chromium finds it installable, it plays with the network gone, and
-// a new build replaces the old one whole. The folder is served under a path of its own, as any
+// a new build is cached whole beside the old one. The folder is served under a path of its own, as any
 // static server might, and each test has a browser profile of its own (a fresh service worker).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -92,7 +92,7 @@ describe('the page as an app', () => {
     assert.deepEqual(problems, []);
   });
 
-  test('a new build replaces the old one whole: its page, its .js and its .wasm together', async () => {
+  test('a new build is cached whole beside the old one, which plays on whole while the game is open', async () => {
     // Build B: the same files with a mark in the script and a custom section in the module, and
     // its worker written by the build's own step.
     const buildB = fs.mkdtempSync(path.join(os.tmpdir(), 'checkers-build-b-'));
@@ -138,25 +138,28 @@ describe('the page as an app', () => {
 
     server.state.dirs = [buildB];
     await page.reload();
-    // The old worker serves the old build while the new one fills its cache (or, if it is done
-    // already, hands over first): either way one build.
-    assert.match(await started(), /^(A with A|B with B)$/);
-    // The new worker has cached its build and waits.
+    // The old worker serves the old build whole while the new one fills its cache.
+    assert.equal(await started(), 'A with A', 'a start while the new build is fetched');
+    // The new worker waits, its cache holding the new build's files, while a page of the game is
+    // open; a start still runs the old build whole.
     await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration())?.waiting,
         {timeout: 30000, polling: 100});
-    // Once the new build is cached, a start hands over to it. Chromium may hold the new worker
-    // back for a while, and the page then plays the old build whole; a later start hands over.
-    const until = Date.now() + 120000;
-    for (;;) {
-      await page.reload();
-      const run = await started();
-      if (run === 'B with B') break;
-      assert.equal(run, 'A with A', 'a start while the new build is held back');
-      assert.ok(Date.now() < until, 'the new build did not take over within 2 minutes');
-    }
-    // The old build's cache goes once the new worker has activated.
-    await page.waitForFunction(async (name) => (await caches.keys()).join() === name, {timeout: 10000, polling: 100},
-        `checkers-${b}`);
+    const cached = await page.evaluate(async (name) => {
+      const hex = (buffer) => [...new Uint8Array(buffer)].map((x) => x.toString(16).padStart(2, '0')).join('');
+      const cache = await caches.open(name);
+      const files = {};
+      for (const request of await cache.keys()) {
+        files[new URL(request.url).pathname.split('/').pop()] =
+            hex(await crypto.subtle.digest('SHA-256', await (await cache.match(request)).arrayBuffer()));
+      }
+      return files;
+    }, `checkers-${b}`);
+    assert.deepEqual(Object.keys(cached).sort(),
+        ['checkers-192.png', 'checkers-512.png', 'checkers.html', 'checkers.js', 'checkers.wasm',
+          'checkers.webmanifest']);
+    for (const [name, hash] of Object.entries(cached)) assert.equal(hash, sha256(path.join(buildB, name)), name);
+    await page.reload();
+    assert.equal(await started(), 'A with A', 'a start while the new build waits');
     assert.deepEqual(problems, []);
   });
 });
