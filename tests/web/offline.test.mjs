@@ -1,6 +1,7 @@
 // The page as an installed app: Chromium finds it installable, it plays with the network gone, and
-// a new build is cached whole beside the old one. The folder is served under a path of its own, as any
-// static server might, and each test has a browser profile of its own (a fresh service worker).
+// a new build is cached whole beside the old one and takes over once the game's page has closed.
+// The folder is served under a path of its own, as any static server might, and each test has a
+// browser profile of its own (a fresh service worker).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -92,7 +93,7 @@ describe('the page as an app', () => {
     assert.deepEqual(problems, []);
   });
 
-  test('a new build is cached whole beside the old one, which plays on whole while the game is open', async () => {
+  test('a new build is cached whole beside the old one, which plays on whole while the game is open, and takes over once it has closed', async () => {
     // Build B: the same files with a mark in the script and a custom section in the module, and
     // its worker written by the build's own step.
     const buildB = fs.mkdtempSync(path.join(os.tmpdir(), 'checkers-build-b-'));
@@ -107,9 +108,9 @@ describe('the page as an app', () => {
     assert.notEqual(a, b, 'the new build\'s worker has the old one\'s name');
     const builds = {[sha256(path.join(pageDir, 'checkers.wasm'))]: 'A', [sha256(path.join(buildB, 'checkers.wasm'))]: 'B'};
 
-    const {server, page, problems} = await setUp();
+    const {server, chrome, page, problems} = await setUp();
     // Which build's script and module each start of the game ran.
-    await page.evaluateOnNewDocument(() => {
+    const recordBuild = (tab) => tab.evaluateOnNewDocument(() => {
       const hex = (buffer) => [...new Uint8Array(buffer)].map((x) => x.toString(16).padStart(2, '0')).join('');
       const record = async (bytes) => { window.wasmDigest = hex(await crypto.subtle.digest('SHA-256', bytes)); };
       const streaming = WebAssembly.instantiateStreaming;
@@ -124,9 +125,10 @@ describe('the page as an app', () => {
         return instantiate.call(this, bytes, imports);
       };
     });
-    const started = async () => {
-      await gameShown(page, true);
-      const run = await page.evaluate(() => [globalThis.checkersTestBuild ?? 'A', window.wasmDigest]);
+    await recordBuild(page);
+    const started = async (tab = page) => {
+      await gameShown(tab, true);
+      const run = await tab.evaluate(() => [globalThis.checkersTestBuild ?? 'A', window.wasmDigest]);
       return `${run[0]} with ${builds[run[1]] ?? 'an unknown .wasm'}`;
     };
     await page.goto(server.url('checkers.html'));
@@ -160,6 +162,17 @@ describe('the page as an app', () => {
     for (const [name, hash] of Object.entries(cached)) assert.equal(hash, sha256(path.join(buildB, name)), name);
     await page.reload();
     assert.equal(await started(), 'A with A', 'a start while the new build waits');
+    assert.deepEqual(problems, []);
+
+    // Once the game's only page has closed, the next visit is the new build, whole, and the old
+    // build's cache is gone.
+    await page.close();
+    const next = await chrome.browser.newPage();
+    next.on('pageerror', (error) => problems.push(error.message));
+    await recordBuild(next);
+    await next.goto(server.url('checkers.html'));
+    assert.equal(await started(next), 'B with B', 'the first visit after the page closed');
+    assert.deepEqual(await next.evaluate(() => caches.keys()), [`checkers-${b}`]);
     assert.deepEqual(problems, []);
   });
 });
