@@ -6,26 +6,18 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
 import {
-  boardOf, centre, difference, kSquare, kOrigin, launch, openGame, pageDir, pixels, readPpm,
-  serve, squaresWith, waitForPicture,
+  boardOf, centre, difference, kSquare, kOrigin, pixels, readPpm, serve, squaresWith,
+  waitForPicture,
 } from './browser.mjs';
+import {oneBrowser} from './one-browser.mjs';
 
-let server;
-let chrome;
-before(async () => {
-  server = await serve(pageDir);
-  chrome = await launch();
-});
-after(async () => {
-  await chrome?.close();
-  await server?.close();
-});
+const shared = oneBrowser();
+const {open} = shared;
 
 const kFrame = 576;  // the framed board's side
-const open = (viewport) => openGame(chrome.browser, server.url('checkers.html'), viewport);
 // The game reads the buttons once a frame, so two clicks in one frame would reach it together
 // (a right-click then drops what the left one selected); like a person's, each click is followed
 // by two animation frames, so that the game's frame has taken it before the next.
@@ -80,7 +72,7 @@ describe('the page', () => {
   });
 
   test('shows a loading line until the game has drawn', async () => {
-    const page = await chrome.browser.newPage();
+    const page = await shared.chrome.browser.newPage();
     // The service worker that an earlier page installed would serve the .wasm past the hold.
     await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
@@ -90,7 +82,7 @@ describe('the page', () => {
       if (request.url().endsWith('.wasm')) held.then(() => request.continue());
       else request.continue();
     });
-    await page.goto(server.url('checkers.html'));
+    await page.goto(shared.server.url('checkers.html'));
     await page.waitForFunction(() => !document.getElementById('status').hidden);
     assert.match(await page.$eval('#status', (s) => s.textContent), /^Loading/);
     release();
@@ -99,9 +91,9 @@ describe('the page', () => {
   });
 
   test('says so clearly when the browser has no WebAssembly', async () => {
-    const page = await chrome.browser.newPage();
+    const page = await shared.chrome.browser.newPage();
     await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
-    await page.goto(server.url('checkers.html'));
+    await page.goto(shared.server.url('checkers.html'));
     const text = await page.$eval('#status', (s) => (s.hidden ? '' : s.textContent));
     assert.match(text, /no WebAssembly/);
     await page.close();

@@ -3,27 +3,17 @@
 // and a drag or a second finger plays nothing. All is read from the page's pixels (screenshots are
 // in device pixels).
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
 import {
-  boardOf, boardScale, centre, colours, frameColour, launch, openGame, pageDir, pixel, pixels,
-  same, serve, squaresWith, waitForPicture,
+  boardOf, boardScale, centre, colours, frameColour, pixel, pixels, same, squaresWith,
+  waitForPicture,
 } from './browser.mjs';
-
-let server;
-let chrome;
-before(async () => {
-  server = await serve(pageDir);
-  chrome = await launch();
-});
-after(async () => {
-  await chrome?.close();
-  await server?.close();
-});
+import {oneBrowser} from './one-browser.mjs';
 
 const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const tablet = {width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
-const open = (viewport) => openGame(chrome.browser, server.url('checkers.html'), viewport);
+const {open} = oneBrowser();
 const describeBoard = (board) => `\n${board.join('\n')}`;
 // Two animation frames: the game's frame has then taken what came before.
 const frames = (page) => page.evaluate(() => new Promise((resolve) => {
