@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The rules and the engine on Linux for 64-bit Arm, which has no x86 cycle counter:
 # cross-built with Debian's aarch64 g++ (the arm64 preset) and run here under qemu-user.
-#   - GoogleTest for arm64 (scripts/googletest.sh), kept in build/arm64-googletest;
+#   - GoogleTest for arm64 (scripts/lib/googletest.sh), kept in build/arm64-googletest;
 #   - the rules and engine tests, under QEMU;
 #   - checkers-bench's signature under QEMU against tools/bench/signature.txt.
 # QEMU translates every instruction, so nothing here says how fast an Arm processor is: no speed
@@ -15,7 +15,7 @@ stage() { echo "== $* (at $SECONDS s)"; }
 jobs=$(nproc 2>/dev/null || echo 2)
 
 stage "GoogleTest for arm64"
-bash scripts/googletest.sh build/arm64-googletest \
+bash scripts/lib/googletest.sh build/arm64-googletest \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/aarch64-linux-gnu.cmake"
 
 stage "arm64 build"

@@ -30,7 +30,7 @@ if [ "$(cat build/clang-libcxx.compiler 2>/dev/null)" != "clang++-$clang" ]; the
   mkdir -p build
   echo "clang++-$clang" >build/clang-libcxx.compiler
 fi
-bash scripts/googletest.sh build/googletest-libcxx/install -DCMAKE_CXX_COMPILER="clang++-$clang" \
+bash scripts/lib/googletest.sh build/googletest-libcxx/install -DCMAKE_CXX_COMPILER="clang++-$clang" \
   -DCMAKE_CXX_FLAGS=-stdlib=libc++
 echo "== clang-libcxx build"
 cmake --preset clang-libcxx -DCMAKE_CXX_COMPILER="clang++-$clang" \

@@ -24,6 +24,6 @@ build_and_test minimum-gcc-11 -DCMAKE_CXX_COMPILER=g++-11
 
 echo "== clang 16 with libc++ 16"
 gtest=$PWD/build/googletest-libcxx-16
-bash scripts/googletest.sh "$gtest" -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS=-stdlib=libc++
+bash scripts/lib/googletest.sh "$gtest" -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS=-stdlib=libc++
 build_and_test minimum-clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
   -DCMAKE_PREFIX_PATH="$gtest"

@@ -4,7 +4,7 @@
 # compared with the native software renderer's picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/web-build.sh tests
+bash scripts/lib/web-build.sh tests
 jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== web tests (WebAssembly in Node)"
@@ -22,11 +22,11 @@ echo "$bench" | grep -qx "Nodes searched: $signature" || {
 }
 
 echo "== native reference pictures"
-# The desktop build's board-picture tool: the test area gui of the release build.
+# The desktop build's board-picture tool (tools/board_picture).
 bash scripts/setup.sh test
 [ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target board-picture >/dev/null
 
 echo "== page tests (headless Chromium)"
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-(cd tests/web && CHECKERS_BOARD_PICTURE="$PWD/../../build/release/tests/board-picture" node --test)
+(cd tests/web && CHECKERS_BOARD_PICTURE="$PWD/../../build/release/tools/board-picture" node --test)

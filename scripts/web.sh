@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=${1:-8080}
-bash scripts/web-build.sh page
+bash scripts/lib/web-build.sh page
 page=build/web/page
 command -v python3 >/dev/null || {
   echo "web: python3 is needed to serve $page (or serve that directory with any web server)" >&2

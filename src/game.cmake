@@ -2,8 +2,8 @@
 include(${PROJECT_SOURCE_DIR}/cmake/sdl.cmake)
 
 # Mouse clicks to moves; no windowing layer, so it is tested without a display.
-add_library(checkers_input STATIC ${CMAKE_CURRENT_LIST_DIR}/human_input.cpp)
-target_include_directories(checkers_input PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+add_library(checkers_input STATIC ${CMAKE_CURRENT_LIST_DIR}/platform/human_input.cpp)
+target_include_directories(checkers_input PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)
 target_link_libraries(checkers_input PUBLIC checkers_core)
 
 add_library(checkers_gui STATIC ${CMAKE_CURRENT_LIST_DIR}/checkers/checkers_gui.cpp)
@@ -13,18 +13,18 @@ target_link_libraries(checkers_gui
 )
 
 # The video driver, the renderer and the frame pacing; the renderer's choice is tested too.
-add_library(checkers_video STATIC ${CMAKE_CURRENT_LIST_DIR}/video_start.cpp)
-target_include_directories(checkers_video PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+add_library(checkers_video STATIC ${CMAKE_CURRENT_LIST_DIR}/platform/video_start.cpp)
+target_include_directories(checkers_video PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)
 target_link_libraries(checkers_video PUBLIC SDL2::SDL2)
 
 # How the browser page lays the drawing over the viewport; plain arithmetic, tested natively.
-add_library(checkers_page_fit STATIC ${CMAKE_CURRENT_LIST_DIR}/page_fit.cpp)
-target_include_directories(checkers_page_fit PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+add_library(checkers_page_fit STATIC ${CMAKE_CURRENT_LIST_DIR}/platform/page_fit.cpp)
+target_include_directories(checkers_page_fit PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)
 
 add_executable(checkers MACOSX_BUNDLE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(checkers PRIVATE checkers_core checkers_input checkers_gui checkers_video)
 if(EMSCRIPTEN)
-  target_sources(checkers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/web_page.cpp)
+  target_sources(checkers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/platform/web_page.cpp)
   target_link_libraries(checkers PRIVATE checkers_page_fit)
 endif()
 if(WIN32)

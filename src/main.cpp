@@ -17,10 +17,10 @@
 #include "checkers/checkers_bot.hpp"
 #include "checkers/checkers_game.hpp"
 #include "checkers/checkers_gui.hpp"
-#include "human_input.hpp"
-#include "video_start.hpp"
+#include "platform/human_input.hpp"
+#include "platform/video_start.hpp"
 #ifdef __EMSCRIPTEN__
-#include "web_page.hpp"
+#include "platform/web_page.hpp"
 #endif
 
 namespace {

@@ -1,6 +1,6 @@
 # The desktop program's parts: the human's input without a window, the renderer drawn by each
 # renderer the game can pick (windows of SDL's offscreen video driver, no display needed), the
-# choice of that renderer, and a draw benchmark (not a test).
+# choice of that renderer.
 if(NOT TARGET checkers_input OR NOT TARGET checkers_gui)
   set(checkers_area_missing "the game is not built (CHECKERS_BUILD_GAME is off)")
   return()
@@ -21,10 +21,3 @@ add_executable(renderer_tests
 target_link_libraries(renderer_tests PRIVATE
   checkers_gui checkers_video checkers_assets test_support GTest::gtest_main)
 gtest_discover_tests(renderer_tests)
-
-add_executable(draw-bench ${CMAKE_CURRENT_SOURCE_DIR}/gui/draw_bench.cpp)
-target_link_libraries(draw-bench PRIVATE checkers_gui)
-
-# The reference picture for the browser page's first frame (tests/web), drawn natively.
-add_executable(board-picture ${CMAKE_CURRENT_SOURCE_DIR}/gui/board_picture_tool.cpp)
-target_link_libraries(board-picture PRIVATE checkers_gui)

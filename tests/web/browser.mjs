@@ -8,7 +8,7 @@ import puppeteer from 'puppeteer-core';
 import {PNG} from 'pngjs';
 
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
-// Built by scripts/web-build.sh.
+// Built by scripts/lib/web-build.sh.
 export const pageDir = process.env.CHECKERS_PAGE_DIR ?? path.join(root, 'build/web/page');
 export const toolsDir = process.env.CHECKERS_WEB_TOOLS_DIR ?? path.join(root, 'build/web/tools');
 

@@ -1,5 +1,5 @@
 // The game's page in headless Chromium: what it shows is read from its pixels, never from the
-// program's state. Needs the page built (scripts/web-build.sh) and, for the first-frame test, the
+// program's state. Needs the page built (scripts/lib/web-build.sh) and, for the first-frame test, the
 // native reference pictures (CHECKERS_BOARD_PICTURE: the board-picture tool of a desktop build).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';

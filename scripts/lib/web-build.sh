@@ -4,9 +4,9 @@
 # rules' tests and checkers-bench for Node. Used by scripts/web.sh and scripts/test-web.sh:
 #   web-build.sh page|tests
 #
-# SDL2 and SDL2_image are built from Debian's sources once (scripts/sdl-from-debian.sh, some
+# SDL2 and SDL2_image are built from Debian's sources once (scripts/lib/sdl-from-debian.sh, some
 # 10 minutes) and kept outside the clone, under that script's key; GoogleTest by
-# scripts/googletest.sh.
+# scripts/lib/googletest.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in
@@ -26,16 +26,16 @@ export NODE_PATH=/usr/share/nodejs
 export EMCC_SKIP_SANITY_CHECK=1
 jobs=$(nproc 2>/dev/null || echo 2)
 
-sdl=$(bash scripts/sdl-from-debian.sh --prefix web)
+sdl=$(bash scripts/lib/sdl-from-debian.sh --prefix web)
 echo "== SDL2 and SDL2_image for the web ($sdl)"
-bash scripts/sdl-from-debian.sh web
+bash scripts/lib/sdl-from-debian.sh web
 roots=$sdl
 
 if [ "$tests" = ON ]; then
   # GoogleTest for WebAssembly, without threads.
   gtest=$PWD/build/googletest-web/install
   echo "== GoogleTest for the web"
-  bash scripts/googletest.sh "$gtest" \
+  bash scripts/lib/googletest.sh "$gtest" \
     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
     -Dgtest_disable_pthreads=ON
   roots="$roots;$gtest"

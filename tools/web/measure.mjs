@@ -1,14 +1,15 @@
 // Figures for the browser build, printed (not a test): the page's download size, the time to its
 // first frame and its memory in headless Chromium, and the engine's speed (checkers-bench bench)
 // natively, in Node and in Chromium, alternated round by round, as medians.
-//   node measure.mjs [ROUNDS]     (3 unless given; needs scripts/test-web.sh's builds)
+//   node tools/web/measure.mjs [ROUNDS]   (3 unless given; needs scripts/test-web.sh's builds and
+//   tests/web's npm packages)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import {launch, openGame, pageDir, root, serve, toolsDir} from './browser.mjs';
+import {launch, openGame, pageDir, root, serve, toolsDir} from '../../tests/web/browser.mjs';
 
 const rounds = Number(process.argv[2] ?? 3);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
