@@ -14,7 +14,7 @@
 #                    compiler, qemu-user, CMake, Ninja and GoogleTest's sources
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
 # A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
-set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
 
 say() { echo "setup: $*"; }
 refuse() {
@@ -60,20 +60,6 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     "yourself, or see the README for macOS"
 fi
 
-# The newest clang N for which the system ships clang-N with its own libc++, headers and
-# library (Debian 12's clang 22 comes with libc++ 22 headers over the libc++ 19 library, which
-# cannot link them), from the package lists as they are; empty when there is none.
-newest_clang() {
-  local n p
-  for n in $(apt-cache pkgnames clang- 2>/dev/null | sed -n 's/^clang-\([0-9][0-9]*\)$/\1/p' |
-    sort -rn); do
-    for p in clang-$n libc++-$n-dev libc++abi-$n-dev libc++1-$n libc++abi1-$n; do
-      [ -n "$(candidate_version "$p")" ] || continue 2
-    done
-    echo "$n"
-    return
-  done
-}
 need_clang=16
 
 # A package's upstream version: without the epoch and the distribution's revision.
@@ -83,18 +69,12 @@ upstream() {
   v=${v%%+*}
   echo "${v%%~*}"
 }
-installed_version() {
-  dpkg-query -W -f='${Status} ${Version}\n' "$1" 2>/dev/null |
-    sed -n 's/^install ok installed //p' || true
-}
-candidate_version() { apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p' |
-  grep -v '^(none)$' || true; }
 
 # clang and libc++ join the packages once the lists name them; lists that name none (never
 # read, as in a fresh root) are read first.
 add_clang() {
   local clang
-  clang=$(newest_clang)
+  clang=$(newest_clang available)
   [ -n "$clang" ] || return 1
   [ "$clang" -ge "$need_clang" ] ||
     refuse "the newest clang here is $clang; the tree needs clang $need_clang or newer"

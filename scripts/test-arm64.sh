@@ -6,13 +6,8 @@
 #   - checkers-bench's signature under QEMU against tools/bench/signature.txt.
 # QEMU translates every instruction, so nothing here says how fast an Arm processor is: no speed
 # figure is printed.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$PWD
+source "$(dirname "$0")/lib/common.sh"
 bash scripts/setup.sh arm64
-# Each stage's heading says how long the script has run, for the CI's time budget.
-stage() { echo "== $* (at $SECONDS s)"; }
-jobs=$(nproc 2>/dev/null || echo 2)
 
 stage "GoogleTest for arm64"
 bash scripts/lib/googletest.sh build/arm64-googletest \
@@ -26,12 +21,5 @@ stage "arm64 tests (under QEMU)"
 ctest --preset arm64 -j "$jobs"
 
 stage "the bench signature, under QEMU"
-expected="Nodes searched: $(cat tools/bench/signature.txt)"
-found=$(qemu-aarch64 -L /usr/aarch64-linux-gnu build/arm64/tools/checkers-bench bench |
-  grep '^Nodes searched:' || true)
-echo "QEMU: ${found:-no node count}"
-if [ "$found" != "$expected" ]; then
-  echo "test-arm64: the engine searches differently on arm64 (expected \"$expected\")" >&2
-  exit 1
-fi
+check_signature "QEMU" "$(qemu-aarch64 -L /usr/aarch64-linux-gnu build/arm64/tools/checkers-bench bench)"
 echo "test-arm64: done in $SECONDS s"

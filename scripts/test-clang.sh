@@ -2,26 +2,15 @@
 # The whole tree and its tests built with the newest clang and libc++ that the system ships, the
 # compiler family and standard library of current Xcode. GoogleTest is built from the sources
 # that Debian's package ships, since the system's library is built against libstdc++.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/common.sh"
 bash scripts/setup.sh clang
-# The newest clang installed with its own libc++, headers and library: at least the one that
-# the set-up installed.
-installed() { dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q ' installed$'; }
-clang=""
-for cxx in $(ls /usr/bin/clang++-[0-9]* 2>/dev/null | sort -t- -k2 -rn); do
-  n=${cxx##*-}
-  if installed "libc++-$n-dev" && installed "libc++1-$n" && installed "libc++abi1-$n"; then
-    clang=$n
-    break
-  fi
-done
+# The newest clang installed with its own libc++: at least the one that the set-up installed.
+clang=$(newest_clang installed)
 [ -n "$clang" ] || {
   echo "test-clang: no clang with libc++ is installed" >&2
   exit 1
 }
 echo "== clang $clang with libc++"
-jobs=$(nproc 2>/dev/null || echo 2)
 # GoogleTest built with the same clang and libc++, since libc++'s ABI goes with the compiler; the
 # preset finds it in build/googletest-libcxx/install. The tree is configured afresh when the
 # compiler changes.
@@ -34,7 +23,7 @@ bash scripts/lib/googletest.sh build/googletest-libcxx/install -DCMAKE_CXX_COMPI
   -DCMAKE_CXX_FLAGS=-stdlib=libc++
 echo "== clang-libcxx build"
 cmake --preset clang-libcxx -DCMAKE_CXX_COMPILER="clang++-$clang" \
-  -DCHECKERS_TEST_AREAS="rules;engine;images;make_images;gui;e2e;packaging"
+  -DCHECKERS_TEST_AREAS="$native_test_areas"
 cmake --build --preset clang-libcxx -j "$jobs"
 echo "== clang-libcxx tests"
 ctest --preset clang-libcxx -j "$jobs"

@@ -2,10 +2,8 @@
 # The browser build and its tests: the engine's and rules' tests under WebAssembly in Node, the
 # engine's signature there, and the page in headless Chromium (tests/web), whose first frame is
 # compared with the native software renderer's picture.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/common.sh"
 bash scripts/lib/web-build.sh tests
-jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== web tests (WebAssembly in Node)"
 # Death tests need fork(), which WebAssembly has not: they are reported as skipped, and the
@@ -13,13 +11,7 @@ echo "== web tests (WebAssembly in Node)"
 ctest --preset web -j "$jobs"
 
 echo "== engine signature (WebAssembly in Node)"
-bench=$(node build/web/tools/checkers-bench.js bench)
-echo "$bench" | tail -n 2
-signature=$(cat tools/bench/signature.txt)
-echo "$bench" | grep -qx "Nodes searched: $signature" || {
-  echo "test-web: the signature under WebAssembly is not tools/bench/signature.txt's ($signature)" >&2
-  exit 1
-}
+check_signature "WebAssembly in Node" "$(node build/web/tools/checkers-bench.js bench)"
 
 echo "== native reference pictures"
 # The desktop build's board-picture tool (tools/board_picture).

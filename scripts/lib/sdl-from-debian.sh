@@ -17,7 +17,7 @@
 # The prefix appears only when everything built: the install goes to a sibling directory that is
 # renamed at the end, so a tree that is there is complete. A step that fails stops the script
 # with one line naming the step and its log.
-set -euo pipefail
+source "$(dirname "$0")/common.sh"
 
 usage() {
   echo "usage: sdl-from-debian.sh [--prefix] windows|web" >&2
@@ -30,7 +30,6 @@ if [ "${1:-}" = --prefix ]; then
 fi
 [ $# -eq 1 ] || usage
 target=$1
-root=$(cd "$(dirname "$0")/.." && pwd)
 fail() {
   echo "sdl-from-debian: $*" >&2
   exit 1
@@ -51,11 +50,8 @@ case "$target" in
       -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
     ;;
   web)
-    toolchain_file=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-    # Debian's Emscripten runs its JavaScript tools with the system's Node, which finds their
-    # acorn module only here when Node is not Debian's own build; and it checks its own set-up on
-    # every call unless told not to (SDL's configure calls it some 300 times).
-    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs} EMCC_SKIP_SANITY_CHECK=1
+    toolchain_file=$emscripten_toolchain
+    emscripten_environment
     compiler_versions() {
       emcc --version | head -n 1
       dpkg-query -W emscripten

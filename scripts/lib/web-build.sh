@@ -7,8 +7,7 @@
 # SDL2 and SDL2_image are built from Debian's sources once (scripts/lib/sdl-from-debian.sh, some
 # 10 minutes) and kept outside the clone, under that script's key; GoogleTest by
 # scripts/lib/googletest.sh.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/common.sh"
 case "${1:-}" in
   page) tests=OFF ;;
   tests) tests=ON ;;
@@ -18,13 +17,7 @@ case "${1:-}" in
     ;;
 esac
 bash scripts/setup.sh web
-# Debian's Emscripten runs its JavaScript tools with the system's Node, which finds their acorn
-# module only here when Node is not Debian's own build.
-export NODE_PATH=/usr/share/nodejs
-# emcc checks its own set-up on every call unless told not to (Debian's cannot record that it
-# did, in its read-only cache); SDL's configure calls it some 300 times.
-export EMCC_SKIP_SANITY_CHECK=1
-jobs=$(nproc 2>/dev/null || echo 2)
+emscripten_environment
 
 sdl=$(bash scripts/lib/sdl-from-debian.sh --prefix web)
 echo "== SDL2 and SDL2_image for the web ($sdl)"
@@ -36,7 +29,7 @@ if [ "$tests" = ON ]; then
   gtest=$PWD/build/googletest-web/install
   echo "== GoogleTest for the web"
   bash scripts/lib/googletest.sh "$gtest" \
-    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+    -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain" \
     -Dgtest_disable_pthreads=ON
   roots="$roots;$gtest"
 fi

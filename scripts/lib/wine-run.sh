@@ -1,16 +1,11 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: wine-run.sh PROGRAM.exe [ARGS]. The build's emulator for
 # the cross-built tests, and the end-to-end tests' launcher for checkers.exe.
-#
-# The Wine prefix is WINEPREFIX, or build/windows/wine in this tree; Wine makes it on first use
-# (scripts/test-windows.sh makes it beforehand, with `wineboot -i`). Of Wine's own diagnostics
-# only its errors are kept, unless WINEDEBUG says otherwise: a program that Wine fails to start
-# prints nothing of its own, and Wine's error is then the only word on why. (Such a start fails
-# in 0.05 s, as one engine test once did here with no output at all.)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-export WINEPREFIX="${WINEPREFIX:-$root/build/windows/wine}"
-export WINEDEBUG="${WINEDEBUG:--all,err+all}"
-# No Mono or Gecko installer dialogs when the prefix is made.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# Wine's settings are common.sh's wine_environment; Wine makes the prefix on first use
+# (scripts/test-windows.sh makes it beforehand, with `wineboot -i`). The program's path and
+# arguments are taken as given, so the directory is left as it was.
+here=$PWD
+source "$(dirname "$0")/common.sh"
+cd "$here"
+wine_environment
 exec wine "$@"

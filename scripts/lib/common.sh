@@ -1,0 +1,78 @@
+# What several of the scripts do, in one place. Sourced, not run:
+#   source "$(dirname "$0")/lib/common.sh"     (from scripts/)
+#   source "$(dirname "$0")/common.sh"         (from scripts/lib/)
+# It stops at the first error, moves to the top of the tree and sets `root` and `jobs`.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
+
+# The test areas that a desktop build of this system runs (tests/CMakeLists.txt knows them all).
+# Each is named, so one that cannot be built stops the configure instead of being left out.
+native_test_areas="rules;engine;images;make_images;gui;e2e;packaging"
+
+# A stage's heading says how long the script has run, for CI's time budget.
+stage() { echo "== $* (at $SECONDS s)"; }
+
+# Fails unless OUTPUT, what `checkers-bench bench` printed, has the search's signature
+# (tools/bench/signature.txt): every build of the engine must search exactly the same tree.
+#   check_signature WHERE OUTPUT
+check_signature() {
+  local where=$1 output=${2//$'\r'/} expected found
+  expected="Nodes searched: $(cat "$root/tools/bench/signature.txt")"
+  found=$(grep '^Nodes searched:' <<<"$output" || true)
+  echo "$where: ${found:-no node count}$(grep '^Nodes/second' <<<"$output" | sed 's/^/, /')"
+  if [ "$found" != "$expected" ]; then
+    echo "$where: the engine does not print tools/bench/signature.txt's \"$expected\":" >&2
+    echo "$output" >&2
+    return 1
+  fi
+}
+
+# The newest clang N with its own libc++, headers and library (Debian 12's clang 22 comes with
+# libc++ 22 headers over the libc++ 19 library, which cannot link them); empty when there is none.
+#   newest_clang installed    of those installed here
+#   newest_clang available    of those that apt can install, from its package lists as they are
+newest_clang() {
+  local has n p
+  case $1 in
+    installed) has=installed_version ;;
+    available) has=candidate_version ;;
+  esac
+  for n in $(apt-cache pkgnames clang- 2>/dev/null | sed -n 's/^clang-\([0-9][0-9]*\)$/\1/p' |
+    sort -rn); do
+    for p in clang-$n libc++-$n-dev libc++abi-$n-dev libc++1-$n libc++abi1-$n; do
+      [ -n "$("$has" "$p")" ] || continue 2
+    done
+    echo "$n"
+    return
+  done
+}
+# A package's installed version, and the version that apt would install; empty when none.
+installed_version() {
+  dpkg-query -W -f='${Status} ${Version}\n' "$1" 2>/dev/null |
+    sed -n 's/^install ok installed //p' || true
+}
+candidate_version() { apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p' |
+  grep -v '^(none)$' || true; }
+
+# Wine for the Windows build's programs. The prefix is WINEPREFIX, or build/windows/wine in this
+# tree. Of Wine's own diagnostics only its errors are kept, unless WINEDEBUG says otherwise: a
+# program that Wine fails to start prints nothing of its own, and Wine's error is then the only
+# word on why (such a start fails in 0.05 s, as one engine test once did here with no output).
+# No Mono or Gecko installer dialogs when the prefix is made.
+wine_environment() {
+  export WINEPREFIX="${WINEPREFIX:-$root/build/windows/wine}"
+  export WINEDEBUG="${WINEDEBUG:--all,err+all}"
+  export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+}
+
+# Debian's Emscripten: its toolchain file, and its JavaScript tools run by the system's Node,
+# which finds their acorn module only in /usr/share/nodejs when Node is not Debian's own build.
+# emcc checks its own set-up on every call unless told not to (Debian's cannot record that it
+# did, in its read-only cache); SDL's configure calls it some 300 times.
+emscripten_toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+emscripten_environment() {
+  export NODE_PATH=/usr/share/nodejs
+  export EMCC_SKIP_SANITY_CHECK=1
+}
