@@ -6,8 +6,9 @@
 #   setup.sh package building, and dpkg-shlibdeps for the .deb's dependencies
 #   setup.sh lint    lintian, which checks the .deb
 #   setup.sh minimum the oldest compilers the tree accepts: g++ 11, and clang 16 with libc++ 16
-#   setup.sh web     the browser build: Emscripten, Node and npm, Chromium, CMake, Ninja,
-#                    GoogleTest's sources, and dpkg-source for SDL2's sources
+#   setup.sh web     the browser build: Emscripten, Node and npm, Chromium, Firefox, WebKitGTK's
+#                    WebDriver, Xvfb, CMake, Ninja, GoogleTest's sources, and dpkg-source for
+#                    SDL2's sources
 #   setup.sh windows the Windows build and its tests: mingw-w64, dpkg-source (for SDL's
 #                    sources), GoogleTest's sources, Wine, Xvfb, xdotool and libX11
 #   setup.sh arm64   the rules and engine for 64-bit Arm Linux, run under QEMU: the aarch64 cross
@@ -27,7 +28,8 @@ test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-util
 package_packages=(dpkg-dev file)
 lint_packages=(lintian)
 minimum_packages=(g++-11 clang-16 libc++-16-dev libc++abi-16-dev libc++1-16 libc++abi1-16)
-web_packages=(cmake ninja-build dpkg-dev emscripten chromium googletest)
+web_packages=(cmake ninja-build dpkg-dev emscripten chromium firefox-esr webkit2gtk-driver xvfb
+  googletest)
 # npm comes with some Node builds (NodeSource's); Debian's Node has it as a package of its own.
 command -v npm >/dev/null || web_packages+=(npm)
 windows_packages=(g++ cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev libgtest-dev wine wine64

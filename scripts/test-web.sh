@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build and its tests: the engine's and rules' tests under WebAssembly in Node, the
-# engine's signature there, and the page in headless Chromium (tests/web), whose first frame is
-# compared with the native software renderer's picture.
+# engine's signature there, and the page (tests/web) in Chromium, Firefox and WebKitGTK, whose first
+# frame is compared with the native software renderer's picture.
 source "$(dirname "$0")/lib/common.sh"
 bash scripts/lib/web-build.sh tests
 
@@ -19,6 +19,25 @@ bash scripts/setup.sh test
 [ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target board-picture >/dev/null
 
-echo "== page tests (headless Chromium)"
+# One X display for the three engines: Firefox draws WebGL (on Mesa's llvmpipe) only with one,
+# and WebKitGTK has no headless mode. Chromium runs headless as before.
+# Xvfb takes the first free display and writes its number to descriptor 3.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 200); do
+  [ -s "$display_file" ] && break
+  sleep 0.1
+done
+display=$(cat "$display_file")
+[ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display"
+
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-(cd tests/web && CHECKERS_BOARD_PICTURE="$PWD/../../build/release/tools/board-picture" node --test)
+# The same test files in each engine, one run each (tests/web/browser.mjs).
+for browser in chromium firefox webkit; do
+  stage "page tests ($browser)"
+  (cd tests/web && CHECKERS_BROWSER=$browser \
+    CHECKERS_BOARD_PICTURE="$PWD/../../build/release/tools/board-picture" node --test)
+done

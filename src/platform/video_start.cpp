@@ -10,6 +10,10 @@
 #include <string_view>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/em_js.h>
+#endif
+
 #if __has_include(<unistd.h>)
 #include <unistd.h>
 #define CHECKERS_CAN_HOLD_STDERR 1
@@ -83,6 +87,29 @@ std::string lower_case(std::string_view text) {
   return lower;
 }
 
+#ifdef __EMSCRIPTEN__
+// Writes the RENDERER of a WebGL context on a canvas of its own into `out`; 0 where there is no
+// WebGL.
+// The page's canvas holds one context for good (a WebGL one cannot be swapped for the 2D one that
+// SDL's software renderer needs), so the choice is made before the canvas has any.
+// clang-format off
+EM_JS(int, probe_webgl_renderer, (char* out, int size), {
+  if (typeof document === 'undefined') return 0;
+  var gl = document.createElement('canvas').getContext('webgl');
+  if (!gl) return 0;
+  stringToUTF8(String(gl.getParameter(gl.RENDERER)), out, size);
+  var lose = gl.getExtension('WEBGL_lose_context');
+  if (lose) lose.loseContext();
+  return 1;
+});
+// clang-format on
+
+std::optional<std::string> browser_gl_renderer() {
+  std::array<char, 256> name{};
+  if (probe_webgl_renderer(name.data(), static_cast<int>(name.size())) == 0) return std::nullopt;
+  return std::string(name.data());
+}
+#else
 bool draws_through_opengl(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
@@ -101,6 +128,7 @@ std::optional<std::string> current_gl_renderer(SDL_Renderer* renderer) {
   if (name == nullptr) return std::nullopt;
   return std::string(reinterpret_cast<const char*>(name));
 }
+#endif
 
 bool has_vsync(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
@@ -137,6 +165,20 @@ WindowRenderer create_window_renderer(SDL_Window* window) {
   const bool chosen_by_hint = forced != nullptr && *forced != '\0';
   if (chosen_by_hint && std::string_view(forced) == "software") return software_renderer(window);
 
+#ifdef __EMSCRIPTEN__
+  // In a browser a renderer once made is kept: dropping it would leave its context on the canvas.
+  if (!chosen_by_hint) {
+    if (const std::optional<std::string> gl = browser_gl_renderer();
+        gl && is_software_rasteriser(*gl)) {
+      return software_renderer(window);
+    }
+  }
+  if (SDL_Renderer* renderer =
+          SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+    return {renderer, has_vsync(renderer)};
+  }
+  return software_renderer(window);
+#else
   if (SDL_Renderer* renderer =
           SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
     const std::optional<std::string> gl = current_gl_renderer(renderer);
@@ -151,6 +193,7 @@ WindowRenderer create_window_renderer(SDL_Window* window) {
     return {renderer, has_vsync(renderer)};
   }
   return software_renderer(window);
+#endif
 }
 
 FramePacer::FramePacer(SDL_Window* window, bool presents_in_step_with_display)

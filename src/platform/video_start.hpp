@@ -26,7 +26,8 @@ struct WindowRenderer {
 // The renderer for the game's window: accelerated with vsync where a GPU does the drawing.
 // Where the only OpenGL is a software rasteriser (no GPU driver, a virtual machine, Xvfb), SDL's
 // software renderer into the window's surface draws the same pixels at a fraction of the CPU
-// time, so that one is taken. SDL_RENDER_DRIVER, when set, is taken as it is.
+// time, so that one is taken; in a browser that is asked before the canvas has a context, since
+// it can hold only one. SDL_RENDER_DRIVER, when set, is taken as it is.
 WindowRenderer create_window_renderer(SDL_Window* window);
 
 // Holds each frame to one refresh of the window's display when presenting does not wait for it;

@@ -1,11 +1,13 @@
-// What the browser tests and measurements share: a static file server on 127.0.0.1, Debian's
-// Chromium driven by puppeteer-core, and the board read back from the page's pixels.
+// What the browser tests and measurements share: a static file server on 127.0.0.1, the browser
+// engine under test, and the board read back from the page's pixels.
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {PNG} from 'pngjs';
+
+import {launchWebKit} from './webkit.mjs';
 
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 // Built by scripts/lib/web-build.sh.
@@ -24,9 +26,13 @@ const types = {
 // 127.0.0.1, under the folder `prefix` of the server's paths, if an options object comes last;
 // nothing outside it is found. `state.requests` lists every path asked for; `state.dirs` may be
 // changed meanwhile (a new build), and `close` ends the server at once, as when the network goes.
+// The files whose names end in the option `hold` are answered only once `state.release()` is
+// called.
 export async function serve(...args) {
-  const {prefix = '/'} = typeof args.at(-1) === 'object' ? args.pop() : {};
-  const state = {dirs: args, requests: []};
+  const {prefix = '/', hold = null} = typeof args.at(-1) === 'object' ? args.pop() : {};
+  let release;
+  const released = hold ? new Promise((resolve) => { release = resolve; }) : Promise.resolve();
+  const state = {dirs: args, requests: [], release: () => release?.()};
   const sockets = new Set();
   const server = http.createServer((request, response) => {
     const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -38,8 +44,10 @@ export async function serve(...args) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] ?? 'text/plain'});
-    fs.createReadStream(file).pipe(response);
+    (hold && name.endsWith(hold) ? released : Promise.resolve()).then(() => {
+      response.writeHead(200, {'Content-Type': types[path.extname(file)] ?? 'text/plain'});
+      fs.createReadStream(file).pipe(response);
+    });
   });
   server.on('connection', (socket) => {
     sockets.add(socket);
@@ -57,12 +65,43 @@ export async function serve(...args) {
   };
 }
 
-// Headless Chromium as found on Debian, with nothing that reaches the network, in a profile of
-// its own. SwiftShader draws the page's WebGL where there is no GPU. Chromium will not start as
-// root with its sandbox, so only root goes without it.
-export async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'checkers-chromium-'));
-  const browser = await puppeteer.launch({
+// The engine that the tests drive: CHECKERS_BROWSER=chromium (the default), firefox or webkit.
+// Each is Debian's own build. Whatever the engine, a page offers the same few calls, those of
+// puppeteer's Page that the tests use: goto, reload, title, evaluate, waitForFunction,
+// screenshot, setViewport, mouse.click, touchscreen.tap, close, and problems() (the page's
+// script errors so far).
+export const engine = process.env.CHECKERS_BROWSER ?? 'chromium';
+if (!['chromium', 'firefox', 'webkit'].includes(engine)) throw new Error(`CHECKERS_BROWSER=${engine}: not an engine here`);
+
+// What an engine cannot do, with why: a test that needs it is skipped there with this reason.
+const missing = {
+  chromium: {},
+  firefox: {
+    cdp: 'Firefox has no Chrome DevTools Protocol sessions (puppeteer drives it over WebDriver BiDi)',
+  },
+  webkit: {
+    cdp: 'WebKitWebDriver speaks classic WebDriver only',
+    touch: 'WebKitWebDriver has no touch actions',
+    preload: 'classic WebDriver runs no script before the page\'s own',
+    ratioChange: 'WebKitGTK takes its device pixel ratio from GDK_SCALE when it starts, for the session',
+  },
+};
+// For node:test's `skip`: false where the engine can do all of `needs`, else the reason.
+export const cannot = (...needs) => needs.map((n) => missing[engine][n]).find(Boolean) ?? false;
+
+// Chromium's and Firefox's pages through puppeteer-core: Chromium over the DevTools protocol,
+// Firefox over WebDriver BiDi. Neither reaches the network; each has a profile of its own.
+// SwiftShader draws Chromium's WebGL where there is no GPU; Firefox draws it with Mesa where it
+// has a display (Xvfb), and has none without. Chromium will not start as root with its sandbox,
+// so only root goes without it.
+async function launchPuppeteer() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `checkers-${engine}-`));
+  const browser = await puppeteer.launch(engine === 'firefox' ? {
+    browser: 'firefox',
+    executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
+    headless: true,
+    userDataDir: profile,
+  } : {
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
@@ -79,6 +118,14 @@ export async function launch() {
   });
   return {
     browser,
+    async newPage(viewport) {
+      const page = await browser.newPage();
+      const problems = [];
+      page.on('pageerror', (error) => problems.push(error.message));
+      page.problems = async () => [...problems];
+      if (viewport) await page.setViewport({deviceScaleFactor: 1, ...viewport});
+      return page;
+    },
     close: async () => {
       await browser.close();
       fs.rmSync(profile, {recursive: true, force: true});
@@ -86,18 +133,35 @@ export async function launch() {
   };
 }
 
-// Opens the game in a fresh page of `viewport` size (at 1 device pixel per CSS pixel unless it says
-// otherwise) and waits for its first frame: the page hides its loading line once the game has
-// drawn.
+// The engine's browser: `newPage(viewport)` opens a blank page of that size (at 1 device pixel
+// per CSS pixel unless it says otherwise), `close()` ends it all.
+export async function launch() {
+  return engine === 'webkit' ? launchWebKit() : launchPuppeteer();
+}
+
+// Opens the game in a fresh page of `viewport` size and waits for its first frame: the page hides
+// its loading line once the game has drawn.
 export async function openGame(browser, url, viewport = {width: 800, height: 600}) {
-  const page = await browser.newPage();
-  await page.setViewport({deviceScaleFactor: 1, ...viewport});
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
+  const page = await browser.newPage({deviceScaleFactor: 1, ...viewport});
   await page.goto(url);
   await page.waitForFunction(() => document.getElementById('status').hidden, {timeout: 30000});
-  return {page, problems};
+  return {page};
 }
+
+// Until the game has run `count` more frames (its main loop's iterations, each of which reads the
+// input that came before it and draws): the sign that what was done before has been seen.
+export const gameFrames = (page, count = 2) => page.evaluate((n) => new Promise((resolve) => {
+  const module = window.Module;
+  const previous = module.postMainLoop;
+  let left = n;
+  module.postMainLoop = function (...args) {
+    previous?.apply(this, args);
+    if (--left === 0) {
+      module.postMainLoop = previous;
+      resolve(true);
+    }
+  };
+}), count);
 
 // The page's pixels, from a screenshot of the viewport: {width, height, data (RGBA)}.
 export async function pixels(page) {

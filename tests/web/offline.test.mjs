@@ -1,7 +1,7 @@
 // The page as an installed app: Chromium finds it installable, it plays with the network gone, and
 // a new build is cached whole beside the old one and takes over once the game's page has closed.
 // The folder is served under a path of its own, as any static server might, and each test has a
-// browser profile of its own (a fresh service worker).
+// browser profile of its own (a fresh service worker). Runs in the engine under test (browser.mjs).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, describe, test} from 'node:test';
 
-import {boardOf, launch, pageDir, pixels, root, serve, squaresWith} from './browser.mjs';
+import {boardOf, cannot, launch, pageDir, pixels, root, serve, squaresWith} from './browser.mjs';
 
 const prefix = '/games/checkers/';
 const cleanups = [];
@@ -19,14 +19,11 @@ after(async () => {
 
 async function setUp(dirs = [pageDir]) {
   const server = await serve(...dirs, {prefix});
-  const chrome = await launch();
-  cleanups.push(() => server.close(), () => chrome.close());
-  const page = await chrome.browser.newPage();
-  await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  if (process.env.CHECKERS_TEST_CONSOLE) page.on('console', (m) => console.log('console:', m.text()));
-  return {server, chrome, page, problems};
+  const browser = await launch();
+  cleanups.push(() => server.close(), () => browser.close());
+  const page = await browser.newPage({width: 800, height: 600});
+  if (process.env.CHECKERS_TEST_CONSOLE) page.on?.('console', (m) => console.log('console:', m.text()));
+  return {server, browser, page};
 }
 
 // Until the game has drawn (and, with `module`, the page has recorded its .wasm); a page that
@@ -58,13 +55,21 @@ const workerReady = (page) => page.evaluate(async () => {
 const sha256 = (file) => execFileSync('sha256sum', [file]).toString().split(' ')[0];
 
 describe('the page as an app', () => {
-  test('is installable: a manifest with its icons, relative URLs only', async () => {
-    const {server, page, problems} = await setUp();
+  test('is installable, as Chromium checks it', {skip: cannot('cdp')}, async () => {
+    const {server, page} = await setUp();
     await page.goto(server.url('checkers.html'));
     await gameShown(page);
     const cdp = await page.createCDPSession();
     const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
+    await cdp.detach();
+    assert.deepEqual(await page.problems(), []);
+  });
+
+  test('has a manifest with its icons, relative URLs only, and a worker with its files', async () => {
+    const {server, page} = await setUp();
+    await page.goto(server.url('checkers.html'));
+    await gameShown(page);
     assert.equal(await workerReady(page), 6, 'no service worker with the page\'s six files');
     const manifest = await page.evaluate(async () => (await fetch('checkers.webmanifest')).json());
     assert.equal(manifest.name, 'Checkers');
@@ -75,12 +80,11 @@ describe('the page as an app', () => {
     for (const name of ['checkers.webmanifest', 'checkers-192.png', 'checkers-512.png', 'checkers-sw.js']) {
       assert.ok(server.state.requests.includes(prefix + name), `${name} was not asked for`);
     }
-    await cdp.detach();
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
   });
 
   test('plays with the network gone: a reload shows the board with its 24 pieces', async () => {
-    const {server, page, problems} = await setUp();
+    const {server, page} = await setUp();
     await page.goto(server.url('checkers.html'));
     await gameShown(page);
     assert.equal(await workerReady(page), 6, 'no service worker with the page\'s six files');
@@ -90,10 +94,11 @@ describe('the page as an app', () => {
     const board = boardOf(await pixels(page));
     assert.equal(squaresWith(board, 'r').length, 12, board.join('\n'));
     assert.equal(squaresWith(board, 'b').length, 12, board.join('\n'));
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
   });
 
-  test('a new build is cached whole beside the old one, which plays on whole while the game is open, and takes over once it has closed', async () => {
+  test('a new build is cached whole beside the old one, which plays on whole while the game is open, and takes over once it has closed',
+      {skip: cannot('preload')}, async () => {
     // Build B: the same files with a mark in the script and a custom section in the module, and
     // its worker written by the build's own step.
     const buildB = fs.mkdtempSync(path.join(os.tmpdir(), 'checkers-build-b-'));
@@ -108,7 +113,7 @@ describe('the page as an app', () => {
     assert.notEqual(a, b, 'the new build\'s worker has the old one\'s name');
     const builds = {[sha256(path.join(pageDir, 'checkers.wasm'))]: 'A', [sha256(path.join(buildB, 'checkers.wasm'))]: 'B'};
 
-    const {server, chrome, page, problems} = await setUp();
+    const {server, browser, page} = await setUp();
     // Which build's script and module each start of the game ran.
     const recordBuild = (tab) => tab.evaluateOnNewDocument(() => {
       const hex = (buffer) => [...new Uint8Array(buffer)].map((x) => x.toString(16).padStart(2, '0')).join('');
@@ -162,17 +167,16 @@ describe('the page as an app', () => {
     for (const [name, hash] of Object.entries(cached)) assert.equal(hash, sha256(path.join(buildB, name)), name);
     await page.reload();
     assert.equal(await started(), 'A with A', 'a start while the new build waits');
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
 
     // Once the game's only page has closed, the next visit is the new build, whole, and the old
     // build's cache is gone.
     await page.close();
-    const next = await chrome.browser.newPage();
-    next.on('pageerror', (error) => problems.push(error.message));
+    const next = await browser.newPage({width: 800, height: 600});
     await recordBuild(next);
     await next.goto(server.url('checkers.html'));
     assert.equal(await started(next), 'B with B', 'the first visit after the page closed');
     assert.deepEqual(await next.evaluate(() => caches.keys()), [`checkers-${b}`]);
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await next.problems(), []);
   });
 });

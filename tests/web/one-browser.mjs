@@ -1,19 +1,20 @@
-// What a test file of the page shares: one server of the page's folder and one Chromium, started
-// before its first test and closed after its last. `open(viewport)` opens the game in a fresh page.
+// What a test file of the page shares: one server of the page's folder and one browser of the
+// engine under test (browser.mjs), started before its first test and closed after its last.
+// `open(viewport)` opens the game in a fresh page.
 import {after, before} from 'node:test';
 
 import {launch, openGame, pageDir, serve} from './browser.mjs';
 
 export function oneBrowser() {
   const shared = {
-    open: (viewport) => openGame(shared.chrome.browser, shared.server.url('checkers.html'), viewport),
+    open: (viewport) => openGame(shared.browser, shared.server.url('checkers.html'), viewport),
   };
   before(async () => {
     shared.server = await serve(pageDir);
-    shared.chrome = await launch();
+    shared.browser = await launch();
   });
   after(async () => {
-    await shared.chrome?.close();
+    await shared.browser?.close();
     await shared.server?.close();
   });
   return shared;

@@ -1,6 +1,7 @@
-// The game's page in headless Chromium: what it shows is read from its pixels, never from the
-// program's state. Needs the page built (scripts/lib/web-build.sh) and, for the first-frame test, the
-// native reference pictures (CHECKERS_BOARD_PICTURE: the board-picture tool of a desktop build).
+// The game's page in the browser engine under test (browser.mjs): what it shows is read from its
+// pixels, never from the program's state. Needs the page built (scripts/lib/web-build.sh) and, for
+// the first-frame test, the native reference pictures (CHECKERS_BOARD_PICTURE: the board-picture
+// tool of a desktop build).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -9,8 +10,8 @@ import path from 'node:path';
 import {describe, test} from 'node:test';
 
 import {
-  boardOf, centre, difference, kSquare, kOrigin, pixels, readPpm, serve, squaresWith,
-  waitForPicture,
+  boardOf, cannot, centre, difference, gameFrames, kSquare, kOrigin, pageDir, pixels, readPpm,
+  serve, squaresWith, waitForPicture,
 } from './browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
 
@@ -20,13 +21,12 @@ const {open} = shared;
 const kFrame = 576;  // the framed board's side
 // The game reads the buttons once a frame, so two clicks in one frame would reach it together
 // (a right-click then drops what the left one selected); like a person's, each click is followed
-// by two animation frames, so that the game's frame has taken it before the next.
+// by two of the game's frames, so that it has taken the click, and drawn what follows, before the
+// next.
 const click = async (page, x, y, button = 'left') => {
   const c = centre(x, y);
   await page.mouse.click(c.x, c.y, {button});
-  await page.evaluate(() => new Promise((resolve) => {
-    requestAnimationFrame(() => requestAnimationFrame(resolve));
-  }));
+  await gameFrames(page);
 };
 // The 64 x 64 pixels of square (x, y), to compare two pictures there.
 const sameSquare = (a, b, x, y) => {
@@ -50,10 +50,10 @@ function blackOpening(board) {
 
 describe('the page', () => {
   test('is called Checkers, its canvas covers the window and follows it', async () => {
-    const {page, problems} = await open({width: 1280, height: 900});
+    const {page} = await open({width: 1280, height: 900});
     assert.equal(await page.title(), 'Checkers');
-    const size = () => page.$eval('#canvas', (c) => {
-      const r = c.getBoundingClientRect();
+    const size = () => page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
       return [r.left, r.top, r.width, r.height];
     });
     assert.deepEqual(await size(), [0, 0, 1280, 900]);
@@ -67,34 +67,37 @@ describe('the page', () => {
     // The board stays where it was, one canvas pixel per CSS pixel.
     const resized = await waitForPicture(page, (p) => difference(p, before, kFrame, kFrame).count === 0, 5000);
     assert.ok(resized, 'the board moved or changed when the window was resized');
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 
   test('shows a loading line until the game has drawn', async () => {
-    const page = await shared.chrome.browser.newPage();
-    // The service worker that an earlier page installed would serve the .wasm past the hold.
-    await page.setBypassServiceWorker(true);
-    await page.setRequestInterception(true);
-    let release;
-    const held = new Promise((resolve) => { release = resolve; });
-    page.on('request', (request) => {
-      if (request.url().endsWith('.wasm')) held.then(() => request.continue());
-      else request.continue();
-    });
-    await page.goto(shared.server.url('checkers.html'));
-    await page.waitForFunction(() => !document.getElementById('status').hidden);
-    assert.match(await page.$eval('#status', (s) => s.textContent), /^Loading/);
-    release();
+    // A server of its own, at another origin, which no service worker of an earlier page serves
+    // for: the .wasm comes only when released.
+    const server = await serve(pageDir, {hold: '.wasm'});
+    const page = await shared.browser.newPage({width: 800, height: 600});
+    await page.goto(server.url('checkers.html'));
+    const until = Date.now() + 30000;
+    while (!server.state.requests.includes('/checkers.wasm') && Date.now() < until) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.ok(server.state.requests.includes('/checkers.wasm'), 'the .wasm was not asked for');
+    assert.equal(await page.evaluate(() => document.getElementById('status').hidden), false);
+    assert.match(await page.evaluate(() => document.getElementById('status').textContent), /^Loading/);
+    server.state.release();
     await page.waitForFunction(() => document.getElementById('status').hidden, {timeout: 30000});
     await page.close();
+    await server.close();
   });
 
-  test('says so clearly when the browser has no WebAssembly', async () => {
-    const page = await shared.chrome.browser.newPage();
+  test('says so clearly when the browser has no WebAssembly', {skip: cannot('preload')}, async () => {
+    const page = await shared.browser.newPage();
     await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
     await page.goto(shared.server.url('checkers.html'));
-    const text = await page.$eval('#status', (s) => (s.hidden ? '' : s.textContent));
+    const text = await page.evaluate(() => {
+      const s = document.getElementById('status');
+      return s.hidden ? '' : s.textContent;
+    });
     assert.match(text, /no WebAssembly/);
     await page.close();
   });
@@ -109,7 +112,7 @@ describe('the first frame', () => {
     // Black opens with one of its seven moves; the frame must equal that position's picture.
     const references = fs.readdirSync(dir).filter((f) => f.startsWith('after-'));
     assert.equal(references.length, 7);
-    const {page, problems} = await open();
+    const {page} = await open();
     const frame = await pixels(page);
     const compared = references.map((f) => ({f, ...difference(frame, readPpm(path.join(dir, f)), 800, 600)}));
     compared.sort((a, b) => a.count - b.count);
@@ -118,7 +121,7 @@ describe('the first frame', () => {
         `closest picture ${best.f}: ${best.count} pixels differ in x ${best.box?.left}..` +
         `${best.box?.right}, y ${best.box?.top}..${best.box?.bottom}`);
     fs.rmSync(dir, {recursive: true});
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 });
@@ -126,7 +129,7 @@ describe('the first frame', () => {
 describe('playing by clicks', () => {
   test('a Red piece shows its ring and destinations, a click there moves it, and Black replies; ' +
        'then the capture that Black\'s reply leaves is the only move offered', async () => {
-    const {page, problems} = await open();
+    const {page} = await open();
     const start = await pixels(page);
     const b = blackOpening(boardOf(start));
     // Red answers next to Black's man from (m, 5), so that Black must take it and Red must take back.
@@ -152,8 +155,8 @@ describe('playing by clicks', () => {
 
     // Red must take back: a man with a plain step (on row 5, beside the empty (to, 4)) offers none.
     const stepper = [to - 1, to + 1].find((x) => board[5][x] === 'r');
+    // The click helper waits until the game has drawn two frames after the click.
     await click(page, stepper, 5);
-    await new Promise((resolve) => setTimeout(resolve, 300));
     const refused = await pixels(page);
     assert.deepEqual(squaresWith(boardOf(refused), '*'), [], `a plain move was offered:${describeBoard(refused)}`);
     // A man behind Black's man offers only its jump (a click elsewhere first drops the selection).
@@ -163,12 +166,12 @@ describe('playing by clicks', () => {
     const jumping = await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0, 5000);
     assert.ok(jumping, 'the capture was not offered');
     assert.deepEqual(squaresWith(boardOf(jumping), '*'), [`${2 * m - taker},4`], describeBoard(jumping));
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 
   test('a right-click drops the selection and opens no context menu', async () => {
-    const {page, problems} = await open();
+    const {page} = await open();
     await page.evaluate(() => {
       window.menusAllowed = 0;
       // Runs after the page's own handlers: a menu opens only if none prevented it.
@@ -181,7 +184,56 @@ describe('playing by clicks', () => {
     const cleared = await waitForPicture(page, (p) => difference(p, start, 800, 600).count === 0, 5000);
     assert.ok(cleared, `the selection stayed:${describeBoard(await pixels(page))}`);
     assert.equal(await page.evaluate(() => window.menusAllowed), 0, 'the context menu was not prevented');
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+});
+
+describe('where the browser draws WebGL on the CPU', () => {
+  // Firefox under an X display draws WebGL with Mesa's llvmpipe; elsewhere the WebGL that the
+  // page's own probe sees is made to name llvmpipe, before the page starts.
+  const software = /llvmpipe|softpipe|swrast|software/i;
+  test('the page starts with one context on its canvas, a 2D one, and plays: Black answers a move', async (t) => {
+    const page = await shared.browser.newPage({width: 800, height: 600});
+    await page.goto(shared.server.url('checkers-192.png'));
+    const real = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl');
+      return gl ? gl.getParameter(gl.RENDERER) : '';
+    });
+    if (!software.test(real)) {
+      if (cannot('preload')) {
+        await page.close();
+        t.skip(`this engine's WebGL names no software rasteriser (${real}), and ${cannot('preload')}`);
+        return;
+      }
+      await page.evaluateOnNewDocument(() => {
+        const get = WebGLRenderingContext.prototype.getParameter;
+        WebGLRenderingContext.prototype.getParameter = function (p) {
+          return p === this.RENDERER ? 'llvmpipe (LLVM 15.0.6, 256 bits)' : get.call(this, p);
+        };
+      });
+    }
+    await page.goto(shared.server.url('checkers.html'));
+    await page.waitForFunction(() => document.getElementById('status').hidden, {timeout: 30000});
+    // A canvas that holds a WebGL context gives no 2D one, and the other way round.
+    assert.deepEqual(await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [!!c.getContext('2d'), !!c.getContext('webgl')];
+    }), [true, false]);
+    const start = boardOf(await pixels(page));
+    blackOpening(start);
+    const m = squaresWith(start, 'r').map((sq) => sq.split(',').map(Number))
+        .find(([x, y]) => y === 5 && [x - 1, x + 1].some((d) => start[4][d] === '.'))[0];
+    const to = [m - 1, m + 1].find((d) => start[4][d] === '.');
+    await click(page, m, 5);
+    await click(page, to, 4);
+    // Black may answer by taking the man.
+    const answered = await waitForPicture(page, (p) => {
+      const board = boardOf(p);
+      return board[5][m] !== 'r' && squaresWith(board, 'b').join(' ') !== squaresWith(start, 'b').join(' ');
+    }, 5000);
+    assert.ok(answered, `no move, or no answer:${describeBoard(await pixels(page))}`);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 });

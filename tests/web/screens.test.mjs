@@ -1,13 +1,14 @@
-// The page on a phone, a tablet and a high-DPI desktop, as Chromium's device emulation shows it:
-// the framed board fits the screen, its edges fall on whole device pixels, taps play as clicks,
-// and a drag or a second finger plays nothing. All is read from the page's pixels (screenshots are
-// in device pixels).
+// The page on a phone, a tablet and a high-DPI desktop, as the engine under test shows them
+// (Chromium's and Firefox's device emulation; WebKitGTK at the ratio its driver started with): the
+// framed board fits the screen, its edges fall on whole device pixels, taps play as clicks, and a
+// drag or a second finger plays nothing. All is read from the page's pixels (screenshots are in
+// device pixels).
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
 import {
-  boardOf, boardScale, centre, colours, frameColour, pixel, pixels, same, squaresWith,
-  waitForPicture,
+  boardOf, boardScale, cannot, centre, colours, frameColour, gameFrames, pixel, pixels, same,
+  squaresWith, waitForPicture,
 } from './browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
 
@@ -15,13 +16,14 @@ const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, ha
 const tablet = {width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 const {open} = oneBrowser();
 const describeBoard = (board) => `\n${board.join('\n')}`;
-// Two animation frames: the game's frame has then taken what came before.
-const frames = (page) => page.evaluate(() => new Promise((resolve) => {
-  requestAnimationFrame(() => requestAnimationFrame(resolve));
-}));
+const canvasSize = (page) => page.evaluate(() => {
+  const c = document.getElementById('canvas');
+  return [c.width, c.height];
+});
+// Each tap is followed by two of the game's frames: it has then taken the tap, and drawn.
 const tap = async (page, x, y) => {
   await page.touchscreen.tap(x, y);
-  await frames(page);
+  await gameFrames(page);
 };
 // The CSS point of square (x, y)'s centre at `scale` device pixels per logical one.
 const cssCentre = (x, y, scale, ratio) => {
@@ -68,9 +70,9 @@ function assertWholeBoard(picture, ratio, cssSide) {
   return scale;
 }
 
-describe('on a phone (390 x 844 CSS px at 3x, touch)', () => {
+describe('on a phone (390 x 844 CSS px at 3x, touch)', {skip: cannot('touch')}, () => {
   test('the whole framed board is on screen, upright and turned', async () => {
-    const {page, problems} = await open(phone);
+    const {page} = await open(phone);
     const picture = await pixels(page);
     assert.equal(picture.width, 1170);
     const scale = assertWholeBoard(picture, 3, 390);
@@ -79,20 +81,20 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', () => {
     assertSharpRow(picture, scale, 4);
     assertRoundAndCentred(picture, scale, 0, 5);
     // The canvas covers the viewport, its backing store one pixel per device pixel.
-    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [1170, 2532]);
+    assert.deepEqual(await canvasSize(page), [1170, 2532]);
 
     await page.setViewport({...phone, width: 844, height: 390});
     const turned = await waitForPicture(page, (p) => p.width === 2532 && boardScale(p) > 0 &&
         same(pixel(p, 10, 1169), frameColour), 5000);
     assert.ok(turned, 'the board did not fit the turned screen');
     assertWholeBoard(turned, 3, 390);
-    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [2532, 1170]);
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await canvasSize(page), [2532, 1170]);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 
   test('taps select a Red man and move it, and Black answers', async () => {
-    const {page, problems} = await open(phone);
+    const {page} = await open(phone);
     const {scale, board} = await settled(page);
     const man = redStep(board);
     const at = cssCentre(man.x, 5, scale, 3);
@@ -110,7 +112,7 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', () => {
       return b[5][man.x] !== 'r' && squaresWith(b, 'b').join(' ') !== blackBefore;
     }, 5000);
     assert.ok(answered, `no move, or no answer:${describeBoard(boardOf(await pixels(page), scale))}`);
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 
@@ -154,8 +156,9 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', () => {
     await page.close();
   });
 
-  test('a drag, a second finger and a long press play nothing; no menu, no selected text', async () => {
-    const {page, problems} = await open(phone);
+  test('a drag, a second finger and a long press play nothing; no menu, no selected text',
+      {skip: cannot('cdp')}, async () => {
+    const {page} = await open(phone);
     await page.evaluate(() => {
       window.menusAllowed = 0;
       window.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) window.menusAllowed++; });
@@ -169,7 +172,12 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', () => {
     assert.ok(selected, 'the man was not selected');
     const cdp = await page.createCDPSession();
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
-    const settle = () => new Promise((resolve) => setTimeout(resolve, 400));
+    // The mouse's move is dispatched after every touch event before it, and the game's frames
+    // after that have taken whatever those touches made of themselves.
+    const settle = async () => {
+      await page.mouse.move(1, 1);
+      await gameFrames(page);
+    };
     // A drag that starts on the destination and ends away from it.
     await touch('touchStart', [{x: to.x, y: to.y, id: 1}]);
     for (let i = 1; i <= 5; i++) await touch('touchMove', [{x: to.x + 12 * i, y: to.y + 8 * i, id: 1}]);
@@ -212,15 +220,17 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', () => {
       await settle();
     };
     await pinch(20, 120);
+    await page.waitForFunction(() => visualViewport.scale > 1, {timeout: 5000}).catch(() => {});
     const zoomed = await page.evaluate(() => visualViewport.scale);
     assert.ok(zoomed > 1, `the pinch did not zoom (scale ${zoomed})`);
     await pinch(150, 10);
+    await page.waitForFunction(() => visualViewport.scale === 1, {timeout: 5000}).catch(() => {});
     assert.equal(await page.evaluate(() => visualViewport.scale), 1);
     const after = await pixels(page);
     assert.deepEqual(squaresWith(boardOf(after, scale), '*').sort(), man.to.map((x) => `${x},4`).sort(),
         `the selection changed:${describeBoard(boardOf(after, scale))}`);
     await cdp.detach();
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 });
@@ -266,32 +276,46 @@ function assertSharpRow(picture, scale, row) {
 }
 
 describe('on a tablet and a high-DPI desktop', () => {
-  test('a tablet (768 x 1024 at 2x) shows the board one to one, sharp, and plays by taps', async () => {
-    const {page, problems} = await open(tablet);
+  test('a tablet (768 x 1024 at 2x) shows the board one to one, sharp, and plays by taps',
+      {skip: cannot('touch')}, async () => {
+    const {page} = await open(tablet);
     const {picture, scale, board} = await settled(page);
     assert.equal(scale, 2);
-    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [1536, 2048]);
+    assert.deepEqual(await canvasSize(page), [1536, 2048]);
     assertSharpRow(picture, scale, 4);
     const man = redStep(board);
     const at = cssCentre(man.x, 5, scale, 2);
     await tap(page, at.x, at.y);
     const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0, 5000);
     assert.ok(selected, 'a tap on a Red man showed no destinations');
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 
-  test('a desktop that goes from 1x to 2x follows the ratio: sharp edges, round pieces in place', async () => {
-    const {page, problems} = await open({width: 1000, height: 700});
+  test('a desktop at 2x from the start: sharp edges, round pieces in place', async () => {
+    const {page} = await open({width: 1000, height: 700, deviceScaleFactor: 2});
+    const picture = await waitForPicture(page, (p) => p.width === 2000 && boardScale(p) === 2, 5000);
+    assert.ok(picture, 'the page did not draw at the pixel ratio');
+    assert.deepEqual(await canvasSize(page), [2000, 1400]);
+    assertSharpRow(picture, 2, 4);
+    assertRoundAndCentred(picture, 2, 0, 5);
+    assertRoundAndCentred(picture, 2, 1, 0);
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
+  test('a desktop that goes from 1x to 2x follows the ratio: sharp edges, round pieces in place',
+      {skip: cannot('ratioChange')}, async () => {
+    const {page} = await open({width: 1000, height: 700});
     assert.equal(boardScale(await pixels(page)), 1);
     await page.setViewport({width: 1000, height: 700, deviceScaleFactor: 2});
     const doubled = await waitForPicture(page, (p) => p.width === 2000 && boardScale(p) === 2, 5000);
     assert.ok(doubled, 'the page did not follow the new pixel ratio');
-    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [2000, 1400]);
+    assert.deepEqual(await canvasSize(page), [2000, 1400]);
     assertSharpRow(doubled, 2, 4);
     assertRoundAndCentred(doubled, 2, 0, 5);
     assertRoundAndCentred(doubled, 2, 1, 0);
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 });
