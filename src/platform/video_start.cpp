@@ -11,7 +11,7 @@
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten/em_js.h>
+#include <emscripten.h>
 #endif
 
 #if __has_include(<unistd.h>)
@@ -19,6 +19,24 @@
 #define CHECKERS_CAN_HOLD_STDERR 1
 #else
 #define CHECKERS_CAN_HOLD_STDERR 0
+#endif
+
+#ifdef __EMSCRIPTEN__
+// Writes the RENDERER of a WebGL context on a canvas of its own into `out`; 0 where there is no
+// WebGL.
+// The page's canvas holds one context for good (a WebGL one cannot be swapped for the 2D one that
+// SDL's software renderer needs), so the choice is made before the canvas has any.
+// clang-format off
+EM_JS(int, probe_webgl_renderer, (char* out, int size), {
+  if (typeof document === 'undefined') return 0;
+  var gl = document.createElement('canvas').getContext('webgl');
+  if (!gl) return 0;
+  stringToUTF8(String(gl.getParameter(gl.RENDERER)), out, size);
+  var lose = gl.getExtension('WEBGL_lose_context');
+  if (lose) lose.loseContext();
+  return 1;
+});
+// clang-format on
 #endif
 
 namespace checkers {
@@ -88,22 +106,6 @@ std::string lower_case(std::string_view text) {
 }
 
 #ifdef __EMSCRIPTEN__
-// Writes the RENDERER of a WebGL context on a canvas of its own into `out`; 0 where there is no
-// WebGL.
-// The page's canvas holds one context for good (a WebGL one cannot be swapped for the 2D one that
-// SDL's software renderer needs), so the choice is made before the canvas has any.
-// clang-format off
-EM_JS(int, probe_webgl_renderer, (char* out, int size), {
-  if (typeof document === 'undefined') return 0;
-  var gl = document.createElement('canvas').getContext('webgl');
-  if (!gl) return 0;
-  stringToUTF8(String(gl.getParameter(gl.RENDERER)), out, size);
-  var lose = gl.getExtension('WEBGL_lose_context');
-  if (lose) lose.loseContext();
-  return 1;
-});
-// clang-format on
-
 std::optional<std::string> browser_gl_renderer() {
   std::array<char, 256> name{};
   if (probe_webgl_renderer(name.data(), static_cast<int>(name.size())) == 0) return std::nullopt;

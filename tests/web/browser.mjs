@@ -144,8 +144,20 @@ export async function launch() {
 export async function openGame(browser, url, viewport = {width: 800, height: 600}) {
   const page = await browser.newPage({deviceScaleFactor: 1, ...viewport});
   await page.goto(url);
-  await page.waitForFunction(() => document.getElementById('status').hidden, {timeout: 30000});
+  await gameStarted(page);
   return {page};
+}
+
+// Until the page has hidden its loading line, or 30 s; a page that did not start is named with
+// its line and its script errors.
+export async function gameStarted(page) {
+  try {
+    await page.waitForFunction(() => document.getElementById('status').hidden, {timeout: 30000});
+  } catch (error) {
+    const line = await page.evaluate(() => document.getElementById('status').textContent).catch(() => '?');
+    throw new Error(`the game did not start: "${line}"; script errors ${JSON.stringify(await page.problems())} ` +
+                    `(${error.message})`);
+  }
 }
 
 // Until the game has run `count` more frames (its main loop's iterations, each of which reads the

@@ -10,8 +10,8 @@ import path from 'node:path';
 import {describe, test} from 'node:test';
 
 import {
-  boardOf, cannot, centre, difference, gameFrames, kSquare, kOrigin, pageDir, pixels, readPpm,
-  serve, squaresWith, waitForPicture,
+  boardOf, cannot, centre, difference, gameFrames, gameStarted, kSquare, kOrigin, pageDir, pixels,
+  readPpm, serve, squaresWith, waitForPicture,
 } from './browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
 
@@ -214,7 +214,7 @@ describe('where the browser draws WebGL on the CPU', () => {
       });
     }
     await page.goto(shared.server.url('checkers.html'));
-    await page.waitForFunction(() => document.getElementById('status').hidden, {timeout: 30000});
+    await gameStarted(page);
     // A canvas that holds a WebGL context gives no 2D one, and the other way round.
     assert.deepEqual(await page.evaluate(() => {
       const c = document.getElementById('canvas');
