@@ -60,6 +60,7 @@ const real = await (async () => {
 console.log(`${engine}: WebGL's RENDERER here: ${real}; ${rounds} rounds of ${seconds} s idle at 800 x 600`);
 
 const results = {webgl: [], software: []};
+const frames = {webgl: [], software: []};
 for (let round = 0; round < rounds; round++) {
   for (const [way, name] of Object.entries(ways)) {
     const page = await browser.newPage({width: 800, height: 600});
@@ -76,16 +77,28 @@ for (let round = 0; round < rounds; round++) {
     if (drawn !== way) throw new Error(`asked for ${way}, the page drew with ${drawn}`);
     // Black's first search is over once the page has drawn; a second lets the start settle.
     await new Promise((resolve) => setTimeout(resolve, 1000));
+    // The game's frames meanwhile, counted at its main loop: a way that drew fewer frames would
+    // look cheaper for it.
+    await page.evaluate(() => {
+      window.idleFrames = 0;
+      const previous = window.Module.postMainLoop;
+      window.Module.postMainLoop = function (...args) {
+        window.idleFrames++;
+        return previous?.apply(this, args);
+      };
+    });
     const before = cpuSeconds(browser.browser.process().pid);
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
     const used = cpuSeconds(browser.browser.process().pid) - before;
     results[way].push((100 * used) / seconds);
+    frames[way].push((await page.evaluate(() => window.idleFrames)) / seconds);
     await page.close();
   }
 }
 for (const [way, values] of Object.entries(results)) {
   console.log(`  ${way.padEnd(8)} median ${median(values).toFixed(0)} % of a core ` +
-              `(rounds: ${values.map((v) => v.toFixed(0)).join(', ')})`);
+              `(rounds: ${values.map((v) => v.toFixed(0)).join(', ')}), ` +
+              `${median(frames[way]).toFixed(0)} frames a second`);
 }
 await browser.close();
 await server.close();
