@@ -84,6 +84,7 @@ const missing = {
     touch: 'WebKitWebDriver has no touch actions',
     preload: 'classic WebDriver runs no script before the page\'s own',
     ratioChange: 'WebKitGTK takes its device pixel ratio from GDK_SCALE when it starts, for the session',
+    lostFrameGone: 'WebKitGTK goes on showing the last frame of a lost WebGL context',
   },
 };
 // For node:test's `skip`: false where the engine can do all of `needs`, else the reason.
@@ -141,8 +142,19 @@ export async function launch() {
 
 // Opens the game in a fresh page of `viewport` size and waits for its first frame: the page hides
 // its loading line once the game has drawn.
-export async function openGame(browser, url, viewport = {width: 800, height: 600}) {
+// With `webgl`, the page's probe of WebGL is told a GPU's name where the engine lets a script run
+// before the page's (browser.mjs's `preload`), so that it draws with WebGL even on a software
+// rasteriser, as Firefox's under Xvfb is.
+export async function openGame(browser, url, viewport = {width: 800, height: 600}, {webgl = false} = {}) {
   const page = await browser.newPage({deviceScaleFactor: 1, ...viewport});
+  if (webgl && !cannot('preload')) {
+    await page.evaluateOnNewDocument(() => {
+      const get = WebGLRenderingContext.prototype.getParameter;
+      WebGLRenderingContext.prototype.getParameter = function (p) {
+        return p === this.RENDERER ? 'a GPU' : get.call(this, p);
+      };
+    });
+  }
   await page.goto(url);
   await gameStarted(page);
   return {page};

@@ -1,11 +1,13 @@
 // A lost WebGL context, as a phone's browser drops it for a page in the background or a GPU reset
 // does on a desktop, made on purpose through WEBGL_lose_context: once the browser gives it back,
 // the same position is drawn again and play goes on; if it never comes back, the page starts
-// again from the tab's storage, and says so if that does not help either.
+// again from the tab's storage, and says so if that does not help either. The page is made to
+// draw with WebGL wherever it can be (see openGame), since a page drawn in software has no
+// context to lose.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {boardOf, pixels, squaresWith, waitForPicture} from './browser.mjs';
+import {boardOf, cannot, pixels, squaresWith, waitForPicture} from './browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
 import {describeBoard, playRedMove, started} from './play.mjs';
 
@@ -14,6 +16,7 @@ const {open} = oneBrowser();
 // Loses the canvas's context; the extension stays in the page, to give the context back later.
 const loseContext = (page) => page.evaluate(() => {
   const gl = document.getElementById('canvas').getContext('webgl');
+  if (!gl) throw new Error('the page draws in software here: its canvas holds no WebGL context');
   window.contextForTest = gl.getExtension('WEBGL_lose_context');
   window.contextForTest.loseContext();
   return gl.isContextLost();
@@ -24,12 +27,15 @@ const squaresShown = (picture) => boardOf(picture).join('').replace(/\?/g, '').l
 
 describe('a lost WebGL context', () => {
   test('given back: the same position is drawn again, and a move plays', async () => {
-    const {page, problems} = await open();
+    const {page} = await open(undefined, {webgl: true});
     const board = await playRedMove(page);
     assert.equal(await loseContext(page), true);
-    // The board is gone meanwhile (else the loss would prove nothing).
-    const gone = await waitForPicture(page, (p) => squaresShown(p) === 0, 5000);
-    assert.ok(gone, `the board was still drawn with the context lost:${describeBoard(boardOf(await pixels(page)))}`);
+    // The board is gone meanwhile (else the loss would prove nothing), where the engine clears a
+    // lost context's canvas; elsewhere the move played after it shows that the page draws again.
+    if (!cannot('lostFrameGone')) {
+      const gone = await waitForPicture(page, (p) => squaresShown(p) === 0, 5000);
+      assert.ok(gone, `the board was still drawn with the context lost:${describeBoard(boardOf(await pixels(page)))}`);
+    }
 
     await page.evaluate(() => window.contextForTest.restoreContext());
     const back = await waitForPicture(page, (p) => boardOf(p).join() === board.join(), 5000);
@@ -37,13 +43,13 @@ describe('a lost WebGL context', () => {
     const after = await playRedMove(page);
     assert.notDeepEqual(after, board);
     // The page said nothing: it was no failure.
-    assert.equal(await page.$eval('#status', (s) => s.hidden), true);
-    assert.deepEqual(problems, []);
+    assert.equal(await page.evaluate(() => document.getElementById('status').hidden), true);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 
   test('never given back: the page starts again where the game was; a second time, it says so', async () => {
-    const {page, problems} = await open();
+    const {page} = await open(undefined, {webgl: true});
     const board = await playRedMove(page);
     const firstStart = await page.evaluate(() => performance.timeOrigin);
     await loseContext(page);
@@ -57,15 +63,16 @@ describe('a lost WebGL context', () => {
     // Lost again at once, and never back: no endless reloads, but one sentence on the page.
     const secondStart = await page.evaluate(() => performance.timeOrigin);
     await loseContext(page);
-    const said = await page.waitForFunction(() => {
+    const statusLine = () => {
       const s = document.getElementById('status');
       return !s.hidden && s.textContent;
-    }, {timeout: 15000, polling: 200});
-    const text = await said.jsonValue();
+    };
+    await page.waitForFunction(statusLine, {timeout: 15000, polling: 200});
+    const text = await page.evaluate(statusLine);
     assert.match(text, /lost/i);
     assert.match(text, /a reload starts/i);
     assert.equal(await page.evaluate(() => performance.timeOrigin), secondStart, 'the page loaded again');
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 });

@@ -11,12 +11,12 @@ import {after, before, describe, test} from 'node:test';
 import {launch, pageDir, serve} from './browser.mjs';
 import {playRedMove, started} from './play.mjs';
 
-let chrome;
+let browser;
 const cleanups = [];
-before(async () => { chrome = await launch(); });
+before(async () => { browser = await launch(); });
 after(async () => {
   for (const cleanup of cleanups.reverse()) await cleanup();
-  await chrome?.close();
+  await browser?.close();
 });
 
 // A server of the page's folder with some files changed (content) or missing (null), on a port
@@ -59,7 +59,7 @@ describe('a page that fails to start', () => {
   ]) {
     test(`says so for ${what}`, async () => {
       const server = await pageWith(changes);
-      const page = await chrome.browser.newPage();
+      const page = await browser.newPage({width: 800, height: 600});
       await page.goto(server.url('checkers.html'));
       const text = await said(page);
       assert.match(text, says, `${what}: "${text}"`);
@@ -73,8 +73,7 @@ describe('a game that fails while it runs', () => {
   test('says so for a script error in a frame, and the line stays', async () => {
     const server = await serve(pageDir);
     cleanups.push(() => server.close());
-    const page = await chrome.browser.newPage();
-    await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
+    const page = await browser.newPage({width: 800, height: 600});
     await page.goto(server.url('checkers.html'));
     assert.equal(await started(page), '');
     await playRedMove(page);
@@ -82,16 +81,17 @@ describe('a game that fails while it runs', () => {
     await page.evaluate(() => {
       HTMLCanvasElement.prototype.getBoundingClientRect = () => { throw new TypeError('the canvas has no size, on purpose'); };
     });
-    const line = await page.waitForFunction(() => {
+    const statusLine = () => {
       const s = document.getElementById('status');
       return !s.hidden && s.textContent;
-    }, {timeout: 10000, polling: 100});
-    const text = await line.jsonValue();
+    };
+    await page.waitForFunction(statusLine, {timeout: 10000, polling: 100});
+    const text = await page.evaluate(statusLine);
     assert.match(text, /on purpose/);
     assertOneSentence(text, 'a script error');
     // Later frames do not hide it again.
     await new Promise((resolve) => setTimeout(resolve, 500));
-    assert.equal(await page.$eval('#status', (s) => s.hidden), false);
+    assert.equal(await page.evaluate(() => document.getElementById('status').hidden), false);
     await page.close();
   });
 });

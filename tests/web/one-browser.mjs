@@ -7,7 +7,7 @@ import {launch, openGame, pageDir, serve} from './browser.mjs';
 
 export function oneBrowser() {
   const shared = {
-    open: (viewport) => openGame(shared.browser, shared.server.url('checkers.html'), viewport),
+    open: (viewport, options) => openGame(shared.browser, shared.server.url('checkers.html'), viewport, options),
   };
   before(async () => {
     shared.server = await serve(pageDir);

@@ -28,7 +28,10 @@ export async function started(page, ms = 30000) {
     const s = document.getElementById('status');
     return s && (s.hidden || !/^Loading/.test(s.textContent));
   }, {timeout: ms, polling: 100});
-  return page.$eval('#status', (s) => (s.hidden ? '' : s.textContent));
+  return page.evaluate(() => {
+    const s = document.getElementById('status');
+    return s.hidden ? '' : s.textContent;
+  });
 }
 
 // The squares of the board as the pieces stand, without the destinations shown.

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {boardOf, pixels, squaresWith, waitForPicture} from './browser.mjs';
+import {boardOf, cannot, pixels, squaresWith, waitForPicture} from './browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
 import {
   boardOfRecord, click, describeBoard, kRecordKey, playRedMove, started, storedRecord,
@@ -30,7 +30,7 @@ async function reload(page) {
 
 describe('a reload in the middle of a game', () => {
   test('resumes the position on the board, and play goes on from it', async () => {
-    const {page, problems} = await open();
+    const {page} = await open();
     await playRedMove(page);
     const board = await playRedMove(page);
 
@@ -43,14 +43,14 @@ describe('a reload in the middle of a game', () => {
     const after = await playRedMove(page);
     assert.notDeepEqual(after, board);
     assert.deepEqual(boardOfRecord(await storedRecord(page)), after);
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 });
 
 describe('a kept record that is no game', () => {
   test('starts a new game with no script error, and the next move overwrites it', async () => {
-    const {page, problems} = await open();
+    const {page} = await open();
     for (const record of [
       'not a game',
       'checkers-2 bbbbbbbbbbbb........rrrrrrrrrrrr R',  // another version
@@ -64,7 +64,7 @@ describe('a kept record that is no game', () => {
       // Black's first move was applied, and kept in place of the bad record.
       assert.deepEqual(boardOfRecord(await storedRecord(page)), board, `after "${record}"`);
     }
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 });
@@ -84,11 +84,8 @@ describe('storage that the browser refuses', () => {
       };
     }],
   ]) {
-    test(`costs only the resume: the game plays with ${what}`, async () => {
-      const page = await shared.chrome.browser.newPage();
-      await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
-      const problems = [];
-      page.on('pageerror', (error) => problems.push(error.message));
+    test(`costs only the resume: the game plays with ${what}`, {skip: cannot('preload')}, async () => {
+      const page = await shared.browser.newPage({width: 800, height: 600});
       await page.evaluateOnNewDocument(refuse);
       await page.goto(shared.server.url('checkers.html'));
       assert.equal(await started(page), '');
@@ -100,7 +97,7 @@ describe('storage that the browser refuses', () => {
       await click(page, 0, 5);
       assert.ok(await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0, 5000),
           'a Red man shows no destinations');
-      assert.deepEqual(problems, []);
+      assert.deepEqual(await page.problems(), []);
       await page.close();
     });
   }
