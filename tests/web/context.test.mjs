@@ -12,21 +12,30 @@ import {describeBoard, playRedMove, started} from './play.mjs';
 const {open} = oneBrowser();
 
 // Loses the canvas's context; the extension stays in the page, to give the context back later.
+// Null where the game draws without WebGL (a canvas with a 2D context has no WebGL one).
 const loseContext = (page) => page.evaluate(() => {
   const gl = document.getElementById('canvas').getContext('webgl');
+  if (!gl) return null;
   window.contextForTest = gl.getExtension('WEBGL_lose_context');
   window.contextForTest.loseContext();
   return gl.isContextLost();
 });
+const kNoWebGL = 'the page draws without WebGL in this browser: no context to lose';
 
 // How many squares of the board the picture shows as any of the board's colours.
 const squaresShown = (picture) => boardOf(picture).join('').replace(/\?/g, '').length;
 
 describe('a lost WebGL context', () => {
-  test('given back: the same position is drawn again, and a move plays', async () => {
+  test('given back: the same position is drawn again, and a move plays', async (t) => {
     const {page, problems} = await open();
     const board = await playRedMove(page);
-    assert.equal(await loseContext(page), true);
+    const lost = await loseContext(page);
+    if (lost === null) {
+      t.skip(kNoWebGL);
+      await page.close();
+      return;
+    }
+    assert.equal(lost, true);
     // The board is gone meanwhile (else the loss would prove nothing).
     const gone = await waitForPicture(page, (p) => squaresShown(p) === 0, 5000);
     assert.ok(gone, `the board was still drawn with the context lost:${describeBoard(boardOf(await pixels(page)))}`);
@@ -42,11 +51,15 @@ describe('a lost WebGL context', () => {
     await page.close();
   });
 
-  test('never given back: the page starts again where the game was; a second time, it says so', async () => {
+  test('never given back: the page starts again where the game was; a second time, it says so', async (t) => {
     const {page, problems} = await open();
     const board = await playRedMove(page);
     const firstStart = await page.evaluate(() => performance.timeOrigin);
-    await loseContext(page);
+    if (await loseContext(page) === null) {
+      t.skip(kNoWebGL);
+      await page.close();
+      return;
+    }
     // Within a few seconds the page loads again and resumes the game.
     await page.waitForFunction((t) => performance.timeOrigin !== t, {timeout: 15000, polling: 200}, firstStart);
     assert.equal(await started(page), '');
@@ -56,7 +69,7 @@ describe('a lost WebGL context', () => {
 
     // Lost again at once, and never back: no endless reloads, but one sentence on the page.
     const secondStart = await page.evaluate(() => performance.timeOrigin);
-    await loseContext(page);
+    assert.equal(await loseContext(page), true);
     const said = await page.waitForFunction(() => {
       const s = document.getElementById('status');
       return !s.hidden && s.textContent;
