@@ -14,22 +14,31 @@ import {describeBoard, playRedMove, started} from './play.mjs';
 const {open} = oneBrowser();
 
 // Loses the canvas's context; the extension stays in the page, to give the context back later.
+// Null where the game draws without WebGL (a canvas with a 2D context has no WebGL one).
 const loseContext = (page) => page.evaluate(() => {
   const gl = document.getElementById('canvas').getContext('webgl');
-  if (!gl) throw new Error('the page draws in software here: its canvas holds no WebGL context');
+  if (!gl) return null;
   window.contextForTest = gl.getExtension('WEBGL_lose_context');
   window.contextForTest.loseContext();
   return gl.isContextLost();
 });
 
+const kNoWebGL = 'the page draws without WebGL in this browser: no context to lose';
+
 // How many squares of the board the picture shows as any of the board's colours.
 const squaresShown = (picture) => boardOf(picture).join('').replace(/\?/g, '').length;
 
 describe('a lost WebGL context', () => {
-  test('given back: the same position is drawn again, and a move plays', async () => {
+  test('given back: the same position is drawn again, and a move plays', async (t) => {
     const {page} = await open(undefined, {webgl: true});
     const board = await playRedMove(page);
-    assert.equal(await loseContext(page), true);
+    const lost = await loseContext(page);
+    if (lost === null) {
+      t.skip(kNoWebGL);
+      await page.close();
+      return;
+    }
+    assert.equal(lost, true);
     // The board is gone meanwhile (else the loss would prove nothing), where the engine clears a
     // lost context's canvas; elsewhere the move played after it shows that the page draws again.
     if (!cannot('lostFrameGone')) {
@@ -48,11 +57,15 @@ describe('a lost WebGL context', () => {
     await page.close();
   });
 
-  test('never given back: the page starts again where the game was; a second time, it says so', async () => {
+  test('never given back: the page starts again where the game was; a second time, it says so', async (t) => {
     const {page} = await open(undefined, {webgl: true});
     const board = await playRedMove(page);
     const firstStart = await page.evaluate(() => performance.timeOrigin);
-    await loseContext(page);
+    if (await loseContext(page) === null) {
+      t.skip(kNoWebGL);
+      await page.close();
+      return;
+    }
     // Within a few seconds the page loads again and resumes the game.
     await page.waitForFunction((t) => performance.timeOrigin !== t, {timeout: 15000, polling: 200}, firstStart);
     assert.equal(await started(page), '');
@@ -62,7 +75,7 @@ describe('a lost WebGL context', () => {
 
     // Lost again at once, and never back: no endless reloads, but one sentence on the page.
     const secondStart = await page.evaluate(() => performance.timeOrigin);
-    await loseContext(page);
+    assert.equal(await loseContext(page), true);
     const statusLine = () => {
       const s = document.getElementById('status');
       return !s.hidden && s.textContent;
