@@ -78,6 +78,7 @@ const missing = {
   chromium: {},
   firefox: {
     cdp: 'Firefox has no Chrome DevTools Protocol sessions (puppeteer drives it over WebDriver BiDi)',
+    v8Flags: 'a module\'s memory is held down by a flag of V8, Chromium\'s engine',
   },
   webkit: {
     cdp: 'WebKitWebDriver speaks classic WebDriver only',
@@ -85,6 +86,7 @@ const missing = {
     preload: 'classic WebDriver runs no script before the page\'s own',
     ratioChange: 'WebKitGTK takes its device pixel ratio from GDK_SCALE when it starts, for the session',
     lostFrameGone: 'WebKitGTK goes on showing the last frame of a lost WebGL context',
+    v8Flags: 'a module\'s memory is held down by a flag of V8, Chromium\'s engine',
   },
 };
 // For node:test's `skip`: false where the engine can do all of `needs`, else the reason.
@@ -94,8 +96,8 @@ export const cannot = (...needs) => needs.map((n) => missing[engine][n]).find(Bo
 // Firefox over WebDriver BiDi. Neither reaches the network; each has a profile of its own.
 // SwiftShader draws Chromium's WebGL where there is no GPU; Firefox draws it with Mesa where it
 // has a display (Xvfb), and has none without. Chromium will not start as root with its sandbox,
-// so only root goes without it.
-async function launchPuppeteer() {
+// so only root goes without it. `extraArgs` go on Chromium's command line.
+async function launchPuppeteer(extraArgs) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `checkers-${engine}-`));
   const browser = await puppeteer.launch(engine === 'firefox' ? {
     browser: 'firefox',
@@ -115,6 +117,7 @@ async function launchPuppeteer() {
       '--disable-sync',
       '--no-first-run',
       '--disable-quic',
+      ...extraArgs,
     ],
   });
   return {
@@ -136,8 +139,8 @@ async function launchPuppeteer() {
 
 // The engine's browser: `newPage(viewport)` opens a blank page of that size (at 1 device pixel
 // per CSS pixel unless it says otherwise), `close()` ends it all.
-export async function launch() {
-  return engine === 'webkit' ? launchWebKit() : launchPuppeteer();
+export async function launch(extraArgs = []) {
+  return engine === 'webkit' ? launchWebKit() : launchPuppeteer(extraArgs);
 }
 
 // Opens the game in a fresh page of `viewport` size and waits for its first frame: the page hides

@@ -1,14 +1,14 @@
 // Every way the page can fail says so on the page, in one sentence that names what happened and
 // that a reload starts again, in place of the loading line: the page's files spoiled on their way
-// (a .wasm that does not compile, one that is missing, a script cut short) and a script error
-// while the game runs.
+// (a .wasm that does not compile, one that is missing, a script cut short), memory refused, and a
+// script error while the game runs.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {launch, pageDir, serve} from './browser.mjs';
+import {cannot, launch, pageDir, serve} from './browser.mjs';
 import {playRedMove, started} from './play.mjs';
 
 let browser;
@@ -67,6 +67,22 @@ describe('a page that fails to start', () => {
       await page.close();
     });
   }
+});
+
+describe('a browser that refuses the memory', () => {
+  test('says so: the game needs its 96 MiB at start', {skip: cannot('v8Flags')}, async () => {
+    // V8 (Chromium's engine) held to 1024 pages of 64 KiB, 64 MiB, for a module's memory: the
+    // browser then refuses the memory as it does when it has none to give.
+    const limited = await launch(['--js-flags=--wasm-max-mem-pages=1024']);
+    cleanups.push(() => limited.close());
+    const server = await serve(pageDir);
+    cleanups.push(() => server.close());
+    const page = await limited.newPage({width: 800, height: 600});
+    await page.goto(server.url('checkers.html'));
+    const text = await said(page);
+    assert.match(text, /refused it the memory/, text);
+    assertOneSentence(text, 'memory refused');
+  });
 });
 
 describe('a game that fails while it runs', () => {
