@@ -51,8 +51,11 @@ class Driver {
     });
     driver.session = `/session/${session.sessionId}`;
     await driver.call('POST', `${driver.session}/timeouts`, {script: 120000, pageLoad: 60000});
-    [driver.current] = await driver.call('GET', `${driver.session}/window/handles`);
-    driver.free = [driver.current];
+    // The session's first window stays blank for as long as the session: it ends with its last
+    // window, and each page has a window of its own, as a tab of the other engines is (with its own
+    // session storage, which the game keeps itself in).
+    [driver.home] = await driver.call('GET', `${driver.session}/window/handles`);
+    driver.current = driver.home;
     return driver;
   }
 
@@ -82,8 +85,7 @@ class Driver {
   }
 
   async window() {
-    const handle = this.free.pop() ?? (await this.call('POST', `${this.session}/window/new`, {type: 'window'})).handle;
-    return handle;
+    return (await this.call('POST', `${this.session}/window/new`, {type: 'window'})).handle;
   }
 
   async quit() {
@@ -187,17 +189,11 @@ class Tab {
     return this.evaluate(() => window.checkersProblems ?? []);
   }
 
-  // The session lives as long as one window does: the last one is emptied and kept for the next
-  // page (closing the game's page all the same).
+  // A new window is made from a current one: the blank first window becomes it again.
   async close() {
-    const handles = await this.driver.call('GET', `${this.driver.session}/window/handles`);
-    if (handles.length - this.driver.free.length > 1) {
-      await this.send('DELETE', '/window');
-      this.driver.current = null;
-    } else {
-      await this.send('POST', '/url', {url: 'about:blank'});
-      this.driver.free.push(this.handle);
-    }
+    await this.send('DELETE', '/window');
+    await this.driver.call('POST', `${this.driver.session}/window`, {handle: this.driver.home});
+    this.driver.current = this.driver.home;
   }
 }
 
