@@ -26,6 +26,7 @@ namespace checkers {
 namespace {
 
 using testing::from_picture;
+using testing::kStartPicture;
 using testing::start_offscreen_video;
 
 struct Pixel {
@@ -319,17 +320,6 @@ constexpr const char* kEmpty = R"(
   . . . . . . . .
 )";
 
-constexpr const char* kStart = R"(
-  . b . b . b . b
-  b . b . b . b .
-  . b . b . b . b
-  . . . . . . . .
-  . . . . . . . .
-  r . r . r . r .
-  . r . r . r . r
-  r . r . r . r .
-)";
-
 // One piece of each kind, with room around them.
 constexpr const char* kKinds = R"(
   . . . . . . . .
@@ -357,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
     Renderer, Frame,
     ::testing::Combine(::testing::Values(
         FrameCase{"EmptyBoard", kEmpty, {}, {0, 0}, {}, {}},
-        FrameCase{"StartPosition", kStart, {}, {0, 0}, {}, {}},
+        FrameCase{"StartPosition", kStartPicture, {}, {0, 0}, {}, {}},
         FrameCase{"OneDestination", kEmpty, {to(3, 4)}, {0, 0}, {{3, 4}}, {}},
         FrameCase{"DuplicateDestinationsOnce", kEmpty, {to(3, 4), to(5, 2), to(3, 4)}, {0, 0},
                   {{3, 4}, {5, 2}}, {}},
@@ -372,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"MarkerUnderBlackKing", kKinds, {}, {3, 4}, {}, Square{3, 4}},
         FrameCase{"MarkerUnderRedMan", kKinds, {}, {5, 4}, {}, Square{5, 4}},
         FrameCase{"MarkerUnderRedKing", kKinds, {}, {7, 4}, {}, Square{7, 4}},
-        FrameCase{"SelectionWithItsDestinations", kStart, {to(1, 4), to(3, 4)}, {2, 5},
+        FrameCase{"SelectionWithItsDestinations", kStartPicture, {to(1, 4), to(3, 4)}, {2, 5},
                   {{1, 4}, {3, 4}}, Square{2, 5}},
         FrameCase{"NothingSelectedMarksNothing", kKinds, {}, {0, 0}, {}, {}},
         FrameCase{"EmptySelectedSquareMarksNothing", kKinds, {}, {2, 3}, {}, {}},
@@ -442,14 +432,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(OnEachRenderer, SecondDrawInAFrameHidesTheFirst) {
   const CheckersGame second = from_picture(kKinds, Color::Red);
   canvas.clear_to_black();
-  draw(from_picture(kStart, Color::Red), {to(1, 4), to(3, 4), to(0, 0)}, 2, 5);
+  draw(from_picture(kStartPicture, Color::Red), {to(1, 4), to(3, 4), to(0, 0)}, 2, 5);
   draw(second, {to(2, 3)}, 7, 4);
   EXPECT_TRUE(canvas.shows(expected_picture(second, {{2, 3}}, Square{7, 4})));
 }
 
 TEST_P(OnEachRenderer, ClearColourShowsBesideAndBelowTheBoard) {
   canvas.clear_to_black();
-  draw(from_picture(kStart, Color::Red), {to(1, 4), to(3, 4)}, 2, 5);
+  draw(from_picture(kStartPicture, Color::Red), {to(1, 4), to(3, 4)}, 2, 5);
   int wrong = 0;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
