@@ -1,6 +1,7 @@
-// Runs one operation that must stop the program through the fatal check, named on the command
-// line; fatal_probe_test.cmake runs it (under Node for a WebAssembly build) and reads what it
-// printed. Death tests need fork(), which WebAssembly has not: this runs on every target.
+// Runs one operation that must stop the program through the fatal check (the rules' board
+// accesses, the engine's keys and transposition table), named on the command line;
+// fatal_probe_test.cmake runs it (under Node for a WebAssembly build) and reads what it printed.
+// Death tests need fork(), which WebAssembly has not: this runs on every target.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
