@@ -16,7 +16,7 @@ set(no_memory "the transposition table cannot be allocated")
 set(fatal_cases
   "read-past-32-bits|${past_32_bits}|src/checkers/checkers_game.cpp"
   "write-past-32-bits|${past_32_bits}|src/checkers/checkers_game.cpp"
-  "jump-key-past-32-bits|${past_32_bits}|src/checkers/checkers_bot/transposition_table.hpp"
+  "jump-key-past-32-bits|${past_32_bits}|src/checkers/checkers_bot/zobrist.hpp"
   "table-of-every-mib|${no_room}|src/checkers/checkers_bot/transposition_table.cpp"
 )
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "checkers/checkers_bot/transposition_table.hpp"
+#include "checkers/checkers_bot/zobrist.hpp"
 #include "checkers/checkers_game.hpp"
 
 namespace {
