@@ -52,7 +52,6 @@ constexpr Pixel kRedFill{217, 87, 99, 255};
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kFrameSide = 576;
 
 // A 64 x 64 picture, rows from the top.
 using Tile = std::array<Pixel, 64 * 64>;
@@ -102,9 +101,9 @@ Pixel over(const Pixel& top, const Pixel& below) {
 
 // What the frame should show, built from the literal colours and the decoded images.
 struct Picture {
-  std::vector<Pixel> pixels = std::vector<Pixel>(kFrameSide * kFrameSide, kFrame);
+  std::vector<Pixel> pixels = std::vector<Pixel>(kFrameSize * kFrameSize, kFrame);
 
-  Pixel& at(int x, int y) { return pixels[y * kFrameSide + x]; }
+  Pixel& at(int x, int y) { return pixels[y * kFrameSize + x]; }
 };
 
 Picture expected_picture(const CheckersGame& game, const std::vector<Square>& highlighted,
@@ -208,8 +207,8 @@ class Canvas {
   [[nodiscard]] ::testing::AssertionResult shows(Picture expected) const {
     int wrong = 0;
     std::ostringstream first;
-    for (int y = 0; y < kFrameSide; ++y) {
-      for (int x = 0; x < kFrameSide; ++x) {
+    for (int y = 0; y < kFrameSize; ++y) {
+      for (int x = 0; x < kFrameSize; ++x) {
         const Pixel got = at(x, y);
         if (got == expected.at(x, y)) continue;
         if (wrong++ == 0) {
@@ -443,13 +442,13 @@ TEST_P(OnEachRenderer, ClearColourShowsBesideAndBelowTheBoard) {
   int wrong = 0;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      if ((x >= kFrameSide || y >= kFrameSide) && canvas.at(x, y) != kBlack) ++wrong;
+      if ((x >= kFrameSize || y >= kFrameSize) && canvas.at(x, y) != kBlack) ++wrong;
     }
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(canvas.at(575, 599 - 24), kFrame);
-  EXPECT_EQ(canvas.at(576, 0), kBlack);
-  EXPECT_EQ(canvas.at(0, 576), kBlack);
+  EXPECT_EQ(canvas.at(kFrameSize, 0), kBlack);
+  EXPECT_EQ(canvas.at(0, kFrameSize), kBlack);
 }
 
 // ---- Construction.
