@@ -12,6 +12,7 @@
 #                    sources), GoogleTest's sources, Wine, Xvfb, xdotool and libX11
 #   setup.sh arm64   the rules and engine for 64-bit Arm Linux, run under QEMU: the aarch64 cross
 #                    compiler, qemu-user, CMake, Ninja and GoogleTest's sources
+#   setup.sh format  clang-format, which checks the code's formatting
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
 # A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
 source "$(dirname "$0")/lib/common.sh"
@@ -33,6 +34,7 @@ command -v npm >/dev/null || web_packages+=(npm)
 windows_packages=(g++ cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev libgtest-dev wine wine64
   xvfb xdotool libx11-dev)
 arm64_packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build googletest)
+format_packages=(clang-format)
 case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
@@ -43,8 +45,9 @@ case "${1:-}" in
   web) packages=("${web_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
   arm64) packages=("${arm64_packages[@]}") ;;
+  format) packages=("${format_packages[@]}") ;;
   *)
-    echo "usage: setup.sh play|test|clang|package|lint|minimum|web|windows|arm64" >&2
+    echo "usage: setup.sh play|test|clang|package|lint|minimum|web|windows|arm64|format" >&2
     exit 2
     ;;
 esac
@@ -52,7 +55,7 @@ esac
 # The oldest versions the build takes (CMakeLists.txt, cmake/compilers.cmake, cmake/sdl.cmake).
 need_cmake=3.21
 need_gxx=11
-need_sdl=2.0.18
+need_sdl=2.0.12
 systems="Debian 12 or Ubuntu 22.04 or newer"
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
