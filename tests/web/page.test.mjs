@@ -10,15 +10,14 @@ import path from 'node:path';
 import {describe, test} from 'node:test';
 
 import {
-  boardOf, cannot, centre, difference, gameFrames, gameStarted, kSquare, kOrigin, pageDir, pixels,
-  readPpm, serve, squaresWith, waitForPicture,
+  boardOf, cannot, centre, difference, gameFrames, gameStarted, kFrame, kSquare, kOrigin, pageDir,
+  pixels, readPpm, serve, squaresWith, waitForPicture,
 } from './browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
 
 const shared = oneBrowser();
 const {open} = shared;
 
-const kFrame = 576;  // the framed board's side
 // The game reads the buttons once a frame, so two clicks in one frame would reach it together
 // (a right-click then drops what the left one selected); like a person's, each click is followed
 // by two of the game's frames, so that it has taken the click, and drawn what follows, before the
