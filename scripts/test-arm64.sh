@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The rules and the engine on Linux for 64-bit Arm, which has no x86 cycle counter:
-# cross-built with Debian's aarch64 g++ (the arm64 preset) and run here under qemu-user.
+# The game on Linux for 64-bit Arm: cross-built with Debian's aarch64 g++ against Debian's arm64
+# SDL2 and SDL2_image (multiarch, the arm64 preset) and run here under qemu-user.
 #   - GoogleTest for arm64 (scripts/lib/googletest.sh), kept in build/arm64-googletest;
-#   - the rules and engine tests, under QEMU;
-#   - checkers-bench's signature under QEMU against tools/bench/signature.txt.
+#   - the rules, engine, images and renderer tests, under QEMU;
+#   - checkers-bench's signature under QEMU against tools/bench/signature.txt;
+#   - the end-to-end game against the computer: the arm64 checkers under QEMU, in Xvfb, played
+#     by the desktop's own end-to-end test (built for this system, the arm64-e2e preset);
+#   - the .deb for arm64 (scripts/package.sh arm64), which lintian checks when it is installed.
 # QEMU translates every instruction, so nothing here says how fast an Arm processor is: no speed
-# figure is printed.
+# figure is printed. Multiarch puts the arm64 loader and libraries where an arm64 system has
+# them, so qemu-aarch64 needs no -L.
 source "$(dirname "$0")/lib/common.sh"
 bash scripts/setup.sh arm64
 
@@ -21,5 +25,12 @@ stage "arm64 tests (under QEMU)"
 ctest --preset arm64 -j "$jobs"
 
 stage "the bench signature, under QEMU"
-check_signature "QEMU" "$(qemu-aarch64 -L /usr/aarch64-linux-gnu build/arm64/tools/checkers-bench bench)"
+check_signature "QEMU" "$(qemu-aarch64 build/arm64/tools/checkers-bench bench)"
+
+stage "end-to-end test of the arm64 checkers (under QEMU)"
+cmake --preset arm64-e2e >/dev/null
+cmake --build --preset arm64-e2e -j "$jobs"
+ctest --preset arm64-e2e -R PlaysMovesWithTheMouse
+
+bash scripts/package.sh arm64
 echo "test-arm64: done in $SECONDS s"
