@@ -6,7 +6,7 @@
 #   - checkers-bench's signature under QEMU against tools/bench/signature.txt;
 #   - the end-to-end game against the computer: the arm64 checkers under QEMU, in Xvfb, played
 #     by the desktop's own end-to-end test (built for this system, the arm64-e2e preset);
-#   - the .deb for arm64 (scripts/package.sh arm64), which lintian checks when it is installed.
+#   - the .deb for arm64 (scripts/package.sh arm64), checked by lintian.
 # QEMU translates every instruction, so nothing here says how fast an Arm processor is: no speed
 # figure is printed. Multiarch puts the arm64 loader and libraries where an arm64 system has
 # them, so qemu-aarch64 needs no -L.
@@ -33,4 +33,6 @@ cmake --build --preset arm64-e2e -j "$jobs"
 ctest --preset arm64-e2e -R PlaysMovesWithTheMouse
 
 bash scripts/package.sh arm64
+bash scripts/setup.sh lint
+lintian --fail-on error,warning build/package-arm64/checkers_*_arm64.deb
 echo "test-arm64: done in $SECONDS s"
