@@ -15,6 +15,7 @@
 #                    added to dpkg), qemu-user, CMake, Ninja, GoogleTest's sources, and for the
 #                    end-to-end test and the .deb: g++, GoogleTest, Xvfb, xdotool, libX11,
 #                    dpkg-shlibdeps
+#   setup.sh format  clang-format, which checks the code's formatting
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
 # A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
 source "$(dirname "$0")/lib/common.sh"
@@ -37,6 +38,7 @@ windows_packages=(g++ cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev libg
   xvfb xdotool libx11-dev)
 arm64_packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build googletest
   libsdl2-dev:arm64 libsdl2-image-dev:arm64 g++ libgtest-dev libx11-dev xvfb xdotool dpkg-dev file)
+format_packages=(clang-format)
 case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
@@ -47,8 +49,9 @@ case "${1:-}" in
   web) packages=("${web_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
   arm64) packages=("${arm64_packages[@]}") ;;
+  format) packages=("${format_packages[@]}") ;;
   *)
-    echo "usage: setup.sh play|test|clang|package|lint|minimum|web|windows|arm64" >&2
+    echo "usage: setup.sh play|test|clang|package|lint|minimum|web|windows|arm64|format" >&2
     exit 2
     ;;
 esac
@@ -56,7 +59,7 @@ esac
 # The oldest versions the build takes (CMakeLists.txt, cmake/compilers.cmake, cmake/sdl.cmake).
 need_cmake=3.21
 need_gxx=11
-need_sdl=2.0.18
+need_sdl=2.0.12
 systems="Debian 12 or Ubuntu 22.04 or newer"
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
