@@ -2,7 +2,8 @@
 # The game on Linux for 64-bit Arm: cross-built with Debian's aarch64 g++ against Debian's arm64
 # SDL2 and SDL2_image (multiarch, the arm64 preset) and run here under qemu-user.
 #   - GoogleTest for arm64 (scripts/lib/googletest.sh), kept in build/arm64-googletest;
-#   - the rules, engine, images and renderer tests, under QEMU;
+#   - the rules, engine, images and renderer tests, under QEMU, but for the renderer's pictures
+#     drawn through OpenGL;
 #   - checkers-bench's signature under QEMU against tools/bench/signature.txt;
 #   - the end-to-end game against the computer: the arm64 checkers under QEMU, in Xvfb, played
 #     by the desktop's own end-to-end test (built for this system, the arm64-e2e preset);
@@ -22,7 +23,10 @@ cmake --preset arm64 >/dev/null
 cmake --build --preset arm64 -j "$jobs"
 
 stage "arm64 tests (under QEMU)"
-ctest --preset arm64 -j "$jobs"
+# The OpenGL and OpenGL ES renderers draw here with Mesa's llvmpipe, whose every instruction
+# QEMU translates: they took most of this step's time and test Mesa more than the game. The
+# game itself draws with SDL's software renderer on this display, and those pictures are tested.
+ctest --preset arm64 -j "$jobs" -E '[_/]opengl(es2)?( |$)'
 
 stage "the bench signature, under QEMU"
 check_signature "QEMU" "$(qemu-aarch64 build/arm64/tools/checkers-bench bench)"
