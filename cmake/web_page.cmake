@@ -12,14 +12,14 @@ if(NOT DEFINED COPY_SOURCES)
 endif()
 if(COPY_SOURCES)
   foreach(file IN ITEMS web/checkers.html web/checkers.webmanifest packaging/icons/checkers-192.png
-                        packaging/icons/checkers-512.png)
+                        packaging/icons/checkers-512.png packaging/icons/checkers-180.png)
     file(COPY ${SOURCE_DIR}/${file} DESTINATION ${PAGE_DIR})
   endforeach()
 endif()
 
 # The page's files in the order the worker lists them; the worker itself holds their hashes.
 set(names checkers.html checkers.js checkers.wasm checkers.webmanifest checkers-192.png
-          checkers-512.png)
+          checkers-512.png checkers-180.png)
 set(entries "")
 set(all "")
 foreach(name IN LISTS names)

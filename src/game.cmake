@@ -73,6 +73,7 @@ if(EMSCRIPTEN)
     ${PROJECT_SOURCE_DIR}/web/checkers-sw.js.in
     ${PROJECT_SOURCE_DIR}/packaging/icons/checkers-192.png
     ${PROJECT_SOURCE_DIR}/packaging/icons/checkers-512.png
+    ${PROJECT_SOURCE_DIR}/packaging/icons/checkers-180.png
   )
   add_custom_command(
     OUTPUT ${checkers_page_dir}/checkers-sw.js

@@ -52,41 +52,59 @@ CheckersBot make_bot() {
   return CheckersBot(std::move(table), keys);
 }
 
-// Everything the game owns, made in this order on the first frame.
+// Everything the game owns, made in this order on the first frame. The renderer's textures are
+// made again on a new renderer (in a browser, once a lost context is back); nothing else is.
 struct GameState {
-  explicit GameState(SDL_Renderer* renderer) : gui(renderer) {}
+  GameState(SDL_Renderer* renderer, const CheckersGame& start)
+      : game(start), gui(std::in_place, renderer) {}
 
   CheckersGame game;
-  CheckersGUI gui;
+  std::optional<CheckersGUI> gui;
   CheckersBot bot = make_bot();
   HumanInput input;
 };
 
 // The main routine: each call of `frame` runs one iteration of the game loop; the first
-// call also makes the game state.
+// call also makes the game state, from `start` (the start position unless a browser's tab kept
+// a game).
 class MainRoutine {
  public:
-  explicit MainRoutine(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit MainRoutine(SDL_Renderer* renderer, const CheckersGame& start = CheckersGame{})
+      : renderer_(renderer), start_(start) {}
 
   void frame(const FrameInput& frame_input) {
-    if (!state_) state_.emplace(renderer_);
+    if (!state_) state_.emplace(renderer_, start_);
     GameState& s = *state_;
 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (s.game.turn == Color::Red) {
       s.input.run_frame(s.game, frame_input);
-      s.gui.draw(s.game, s.input.selected_moves, s.input.selected_x(), s.input.selected_y());
+      s.gui->draw(s.game, s.input.selected_moves, s.input.selected_x(), s.input.selected_y());
     } else {
       const Move move = s.bot.get_best_move(s.game, true, TimeBudget{0, 500'000'000});
       s.game.make_move(move);
-      s.gui.draw(s.game, std::span<const Move>{}, 0, 0);
+      s.gui->draw(s.game, std::span<const Move>{}, 0, 0);
     }
     SDL_RenderPresent(renderer_);
   }
 
+  // The game as it stands; null before the first frame.
+  [[nodiscard]] const CheckersGame* game() const { return state_ ? &state_->game : nullptr; }
+
+  // Before the renderer goes: its textures go first.
+  void drop_textures() {
+    if (state_) state_->gui.reset();
+  }
+  // The textures made anew on another renderer, for the same game, engine and selection.
+  void use_renderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    if (state_) state_->gui.emplace(renderer);
+  }
+
  private:
   SDL_Renderer* renderer_;
+  CheckersGame start_;
   std::optional<GameState> state_;
 };
 
@@ -136,24 +154,71 @@ int fail(const char* what) {
   return 1;
 }
 
+WindowHandle open_window() {
+  return WindowHandle(SDL_CreateWindow("Checkers", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       800, 600, SDL_WINDOW_RESIZABLE));
+}
+
 #ifdef __EMSCRIPTEN__
 // In a browser the page's animation frames are the loop: the browser calls `frame` once per
 // displayed frame, and the program's state lives on the heap for as long as the page is open.
+// The tab keeps the game after every move that changed it, and a start resumes a kept game.
 struct BrowserLoop {
   WindowHandle window;
   RendererHandle renderer;
   checkers::WebPage page;
   MainRoutine amain;
   EventPump events;
+  std::optional<CheckersGame> kept;
 
   static void frame(void* self) {
     auto* loop = static_cast<BrowserLoop*>(self);
+    switch (loop->page.canvas_context()) {
+      case checkers::CanvasContext::lost:
+        // Nothing can be drawn; the game waits, and clicks on the blank canvas play nothing.
+        if (!loop->events.poll()) emscripten_cancel_main_loop();
+        return;
+      case checkers::CanvasContext::restored:
+        if (!loop->remake_canvas()) {
+          emscripten_cancel_main_loop();
+          return;
+        }
+        break;
+      case checkers::CanvasContext::drawing:
+        break;
+    }
     loop->page.follow_viewport();
     if (!loop->events.poll(loop->page.scale())) {
       emscripten_cancel_main_loop();
       return;
     }
     loop->amain.frame(loop->events.input());
+    if (const CheckersGame* game = loop->amain.game(); game != nullptr && loop->kept != *game) {
+      checkers::keep_game(*game);
+      loop->kept = *game;
+    }
+  }
+
+  // A context that came back holds none of the old one's programs and textures, and SDL's
+  // renderer cannot be told so: the renderer and the textures are made again. Deleting the old
+  // context drops every handler of the canvas, SDL's input among them, so its window is made
+  // again too, which registers them anew.
+  // False, after saying so on the page, if the canvas cannot be drawn on again.
+  bool remake_canvas() {
+    amain.drop_textures();
+    renderer.reset();
+    window = open_window();
+    if (window) renderer.reset(checkers::create_window_renderer(window.get()).renderer);
+    if (!renderer) {
+      std::fprintf(stderr, "checkers: no renderer once the context was back: %s\n", SDL_GetError());
+      checkers::say_failure(
+          "The game's drawing surface came back but could not be drawn on; a reload starts the "
+          "game again.");
+      return false;
+    }
+    page.use(window.get(), renderer.get());
+    amain.use_renderer(renderer.get());
+    return true;
   }
 };
 
@@ -161,19 +226,21 @@ struct BrowserLoop {
 int run_in_browser(WindowHandle window, RendererHandle renderer) {
   SDL_Window* const canvas = window.get();
   SDL_Renderer* const target = renderer.get();
+  const std::optional<CheckersGame> kept = checkers::kept_game();
   auto* loop = new BrowserLoop{std::move(window),
                                std::move(renderer),
                                checkers::WebPage(canvas, target),
-                               MainRoutine(target),
-                               {}};
+                               MainRoutine(target, kept.value_or(CheckersGame{})),
+                               {},
+                               kept};
+  loop->page.watch_canvas_context();
   emscripten_set_main_loop_arg(&BrowserLoop::frame, loop, 0, 1);
   return 0;
 }
 #endif
 
 int run() {
-  WindowHandle window(SDL_CreateWindow("Checkers", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       800, 600, SDL_WINDOW_RESIZABLE));
+  WindowHandle window = open_window();
   if (!window) return fail("cannot open the window");
   const checkers::WindowRenderer made = checkers::create_window_renderer(window.get());
   RendererHandle renderer(made.renderer);

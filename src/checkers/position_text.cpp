@@ -84,4 +84,50 @@ std::string format_position(const CheckersGame& game) {
   return text;
 }
 
+std::optional<std::string_view> position_fault(const CheckersGame& game) {
+  constexpr int kMaxPieces = 12;
+  const Board& board = game.board;
+  if (count_bits(board.black) > kMaxPieces) return "Black has more than 12 pieces";
+  if (count_bits(board.red) > kMaxPieces) return "Red has more than 12 pieces";
+  for (std::size_t i = 0; i < Board::kCells; ++i) {
+    const Cell cell = board[i];
+    if (!cell) continue;
+    const Square at = square_of(static_cast<unsigned>(i));
+    if ((at.x + at.y) % 2 == 0) return "a piece stands on a light square";
+    // Black men move down the board and are crowned on its last row, Red men on its first.
+    if (!cell->is_king && at.y == (cell->color == Color::Black ? 7U : 0U)) {
+      return "a man stands on the row where it would have been crowned";
+    }
+  }
+  if (game.continue_jump_from) {
+    const Square at = *game.continue_jump_from;
+    const Cell cell = game.get_checker(at.x, at.y);
+    if (!cell || cell->color != game.turn) {
+      return "the pending jump is not on a piece of the side to move";
+    }
+    if (!Checker::get_moves(game, at.x, at.y).has_capture) {
+      return "the piece of the pending jump has no capture";
+    }
+  }
+  return std::nullopt;
+}
+
+std::string format_game_record(const CheckersGame& game) {
+  std::string record(kGameRecordTag);
+  record += ' ';
+  record += format_position(game);
+  return record;
+}
+
+std::optional<CheckersGame> parse_game_record(std::string_view record) {
+  if (record.size() <= kGameRecordTag.size() ||
+      record.substr(0, kGameRecordTag.size()) != kGameRecordTag ||
+      record[kGameRecordTag.size()] != ' ') {
+    return std::nullopt;
+  }
+  std::optional<CheckersGame> game = parse_position(record.substr(kGameRecordTag.size() + 1));
+  if (!game || position_fault(*game)) return std::nullopt;
+  return game;
+}
+
 }  // namespace checkers

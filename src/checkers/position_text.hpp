@@ -21,4 +21,17 @@ std::optional<CheckersGame> parse_position(std::string_view text);
 // Pieces on light squares cannot be written and are left out.
 std::string format_position(const CheckersGame& game);
 
+// Why a game record could not have come from play, or nullopt if it could have as far as these
+// checks go: at most 12 pieces a side, pieces on dark squares only, no man on the row where it
+// would have been crowned, and a pending jump only on a piece of the side to move that can
+// capture. A record read from outside the program is checked before it is played on.
+std::optional<std::string_view> position_fault(const CheckersGame& game);
+
+// A game kept outside the program (the browser page keeps it for as long as its tab is open):
+// a version tag, a space and the position's text. A record of another version, text that is not
+// a position, or a position with a fault is no game.
+inline constexpr std::string_view kGameRecordTag = "checkers-1";
+std::string format_game_record(const CheckersGame& game);
+std::optional<CheckersGame> parse_game_record(std::string_view record);
+
 }  // namespace checkers

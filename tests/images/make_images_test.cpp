@@ -201,6 +201,8 @@ TEST(MakeImages, ReproducesTheCommittedFiles) {
                      source / "packaging/icons/checkers-192.png");
   expect_same_pixels(icons.path() / "checkers-512.png",
                      source / "packaging/icons/checkers-512.png");
+  expect_same_pixels(icons.path() / "checkers-180.png",
+                     source / "packaging/icons/checkers-180.png");
   expect_ico_of_icons(icons.path() / "checkers.ico", source / "packaging/icons");
   expect_ico_of_icons(source / "packaging/icons/checkers.ico", source / "packaging/icons");
 }
@@ -292,7 +294,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, IconTest,
                          testing::Values(IconCase{"checkers-128.png", 1, 0},
                                          IconCase{"checkers-256.png", 2, 0},
                                          IconCase{"checkers-192.png", 1, 32},
-                                         IconCase{"checkers-512.png", 3, 64}),
+                                         IconCase{"checkers-512.png", 3, 64},
+                                         IconCase{"checkers-180.png", 1, 26}),
                          [](const auto& info) {
                            return "Scale" + std::to_string(info.param.scale) + "Frame" +
                                   std::to_string(info.param.frame);

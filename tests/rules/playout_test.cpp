@@ -150,6 +150,9 @@ void check_position(const CheckersGame& game, std::mt19937_64& rng, Seen& seen) 
   EXPECT_TRUE(game.get_checker_legal_moves(8 + rng() % 8, rng() % 16).empty());
 
   EXPECT_EQ(parse_position(format_position(game)), game);
+  // A game kept by the page and read back is never dropped as a position that play cannot reach.
+  EXPECT_EQ(position_fault(game), std::nullopt) << format_position(game);
+  EXPECT_EQ(parse_game_record(format_game_record(game)), game);
 }
 
 void check_move(const CheckersGame& before, const Move& m, const CheckersGame& after, Seen& seen) {

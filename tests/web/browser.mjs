@@ -59,8 +59,8 @@ export async function serve(...args) {
 
 // Headless Chromium as found on Debian, with nothing that reaches the network, in a profile of
 // its own. SwiftShader draws the page's WebGL where there is no GPU. Chromium will not start as
-// root with its sandbox, so only root goes without it.
-export async function launch() {
+// root with its sandbox, so only root goes without it. `extraArgs` go on its command line.
+export async function launch(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'checkers-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -75,6 +75,7 @@ export async function launch() {
       '--disable-sync',
       '--no-first-run',
       '--disable-quic',
+      ...extraArgs,
     ],
   });
   return {

@@ -65,7 +65,7 @@ describe('the page as an app', () => {
     const cdp = await page.createCDPSession();
     const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
-    assert.equal(await workerReady(page), 6, 'no service worker with the page\'s six files');
+    assert.equal(await workerReady(page), 7, 'no service worker with the page\'s seven files');
     const manifest = await page.evaluate(async () => (await fetch('checkers.webmanifest')).json());
     assert.equal(manifest.name, 'Checkers');
     assert.equal(manifest.display, 'standalone');
@@ -83,7 +83,7 @@ describe('the page as an app', () => {
     const {server, page, problems} = await setUp();
     await page.goto(server.url('checkers.html'));
     await gameShown(page);
-    assert.equal(await workerReady(page), 6, 'no service worker with the page\'s six files');
+    assert.equal(await workerReady(page), 7, 'no service worker with the page\'s seven files');
     await server.close();
     await page.reload();
     await gameShown(page);
@@ -157,8 +157,8 @@ describe('the page as an app', () => {
       return files;
     }, `checkers-${b}`);
     assert.deepEqual(Object.keys(cached).sort(),
-        ['checkers-192.png', 'checkers-512.png', 'checkers.html', 'checkers.js', 'checkers.wasm',
-          'checkers.webmanifest']);
+        ['checkers-180.png', 'checkers-192.png', 'checkers-512.png', 'checkers.html', 'checkers.js',
+          'checkers.wasm', 'checkers.webmanifest']);
     for (const [name, hash] of Object.entries(cached)) assert.equal(hash, sha256(path.join(buildB, name)), name);
     await page.reload();
     assert.equal(await started(), 'A with A', 'a start while the new build waits');

@@ -1,7 +1,7 @@
 // make-images OUTDIR: writes the five built-in piece images as small PNG files.
 // make-images --icons OUTDIR: writes the application icon, 128 and 256 pixels square, as
 // checkers-128.png and checkers-256.png, and both in checkers.ico for Windows; and the web page's
-// framed icons, checkers-192.png and checkers-512.png.
+// framed icons, checkers-192.png, checkers-512.png and checkers-180.png (Safari's).
 //
 // Each image is encoded with every filter and zlib strategy at maximum compression, and the
 // smallest result is kept, so the built-in ones stay well under the 600 bytes they are allowed.
@@ -206,14 +206,15 @@ int main(int argc, char** argv) {
       pngs.emplace_back(icon.size, std::move(*png));
     }
     if (!save(out_dir / "checkers.ico", ico_of(pngs))) return 1;
-    // The smaller is a corner of the board as drawn: a frame half a square wide around squares of
+    // The 192 is a corner of the board as drawn: a frame half a square wide around squares of
     // the images' own size. 512 is no whole multiple of that, so the larger takes three pixels
-    // for each of the images' and a frame a third of a square wide.
+    // for each of the images' and a frame a third of a square wide. The 180 is the size that
+    // iOS asks of a home screen's icon (apple-touch-icon), with a frame of 26.
     struct Framed {
       int scale;
       int frame;
     };
-    for (const Framed framed : {Framed{1, 32}, Framed{3, 64}}) {
+    for (const Framed framed : {Framed{1, 32}, Framed{3, 64}, Framed{1, 26}}) {
       const Icon icon = checkers::make_images::paint_icon(framed.scale, framed.frame);
       const auto path = out_dir / ("checkers-" + std::to_string(icon.size) + ".png");
       const auto png = encode(path, {icon.size, icon.pixels}, std::nullopt);

@@ -1,0 +1,84 @@
+// A lost WebGL context, as a phone's browser drops it for a page in the background or a GPU reset
+// does on a desktop, made on purpose through WEBGL_lose_context: once the browser gives it back,
+// the same position is drawn again and play goes on; if it never comes back, the page starts
+// again from the tab's storage, and says so if that does not help either.
+import assert from 'node:assert/strict';
+import {describe, test} from 'node:test';
+
+import {boardOf, pixels, squaresWith, waitForPicture} from './browser.mjs';
+import {oneBrowser} from './one-browser.mjs';
+import {describeBoard, playRedMove, started} from './play.mjs';
+
+const {open} = oneBrowser();
+
+// Loses the canvas's context; the extension stays in the page, to give the context back later.
+// Null where the game draws without WebGL (a canvas with a 2D context has no WebGL one).
+const loseContext = (page) => page.evaluate(() => {
+  const gl = document.getElementById('canvas').getContext('webgl');
+  if (!gl) return null;
+  window.contextForTest = gl.getExtension('WEBGL_lose_context');
+  window.contextForTest.loseContext();
+  return gl.isContextLost();
+});
+const kNoWebGL = 'the page draws without WebGL in this browser: no context to lose';
+
+// How many squares of the board the picture shows as any of the board's colours.
+const squaresShown = (picture) => boardOf(picture).join('').replace(/\?/g, '').length;
+
+describe('a lost WebGL context', () => {
+  test('given back: the same position is drawn again, and a move plays', async (t) => {
+    const {page, problems} = await open();
+    const board = await playRedMove(page);
+    const lost = await loseContext(page);
+    if (lost === null) {
+      t.skip(kNoWebGL);
+      await page.close();
+      return;
+    }
+    assert.equal(lost, true);
+    // The board is gone meanwhile (else the loss would prove nothing).
+    const gone = await waitForPicture(page, (p) => squaresShown(p) === 0, 5000);
+    assert.ok(gone, `the board was still drawn with the context lost:${describeBoard(boardOf(await pixels(page)))}`);
+
+    await page.evaluate(() => window.contextForTest.restoreContext());
+    const back = await waitForPicture(page, (p) => boardOf(p).join() === board.join(), 5000);
+    assert.ok(back, `not the same board once the context was back:${describeBoard(boardOf(await pixels(page)))}`);
+    const after = await playRedMove(page);
+    assert.notDeepEqual(after, board);
+    // The page said nothing: it was no failure.
+    assert.equal(await page.$eval('#status', (s) => s.hidden), true);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('never given back: the page starts again where the game was; a second time, it says so', async (t) => {
+    const {page, problems} = await open();
+    const board = await playRedMove(page);
+    const firstStart = await page.evaluate(() => performance.timeOrigin);
+    if (await loseContext(page) === null) {
+      t.skip(kNoWebGL);
+      await page.close();
+      return;
+    }
+    // Within a few seconds the page loads again and resumes the game.
+    await page.waitForFunction((t) => performance.timeOrigin !== t, {timeout: 15000, polling: 200}, firstStart);
+    assert.equal(await started(page), '');
+    const resumed = boardOf(await pixels(page));
+    assert.deepEqual(resumed, board, `not the game that was on the board:${describeBoard(resumed)}`);
+    assert.ok(squaresWith(resumed, 'r').length > 0);
+
+    // Lost again at once, and never back: no endless reloads, but one sentence on the page.
+    const secondStart = await page.evaluate(() => performance.timeOrigin);
+    assert.equal(await loseContext(page), true);
+    const said = await page.waitForFunction(() => {
+      const s = document.getElementById('status');
+      return !s.hidden && s.textContent;
+    }, {timeout: 15000, polling: 200});
+    const text = await said.jsonValue();
+    assert.match(text, /lost/i);
+    assert.match(text, /a reload starts/i);
+    assert.equal(await page.evaluate(() => performance.timeOrigin), secondStart, 'the page loaded again');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});

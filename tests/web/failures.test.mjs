@@ -1,0 +1,113 @@
+// Every way the page can fail says so on the page, in one sentence that names what happened and
+// that a reload starts again, in place of the loading line: the page's files spoiled on their way
+// (a .wasm that does not compile, one that is missing, a script cut short), memory refused, and a
+// script error while the game runs.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {launch, pageDir, serve} from './browser.mjs';
+import {playRedMove, started} from './play.mjs';
+
+let chrome;
+const cleanups = [];
+before(async () => { chrome = await launch(); });
+after(async () => {
+  for (const cleanup of cleanups.reverse()) await cleanup();
+  await chrome?.close();
+});
+
+// A server of the page's folder with some files changed (content) or missing (null), on a port
+// of its own: another origin, so no service worker of another case serves it.
+async function pageWith(changes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'checkers-spoilt-'));
+  for (const name of fs.readdirSync(pageDir)) {
+    if (name in changes) {
+      if (changes[name] !== null) fs.writeFileSync(path.join(dir, name), changes[name](fs.readFileSync(path.join(pageDir, name))));
+    } else {
+      fs.copyFileSync(path.join(pageDir, name), path.join(dir, name));
+    }
+  }
+  const server = await serve(dir);
+  cleanups.push(() => server.close(), () => fs.rmSync(dir, {recursive: true, force: true}));
+  return server;
+}
+
+// The status line's text once it no longer says "Loading", within 20 s.
+async function said(page) {
+  const text = await started(page, 20000);
+  assert.notEqual(text, '', 'the game started as if nothing had failed');
+  return text;
+}
+
+// One sentence: a capital, one full stop at the end and none before it.
+function assertOneSentence(text, what) {
+  assert.match(text, /^[A-Z][^]*[.]$/, `${what}: "${text}"`);
+  assert.doesNotMatch(text.slice(0, -1), /[.!?]\s/, `${what}: more than one sentence: "${text}"`);
+  assert.match(text, /a reload starts/i, `${what}: "${text}"`);
+}
+
+describe('a page that fails to start', () => {
+  for (const {what, changes, says} of [
+    {what: 'a .wasm that does not compile', says: /could not start.*WebAssembly/i,
+      changes: {'checkers.wasm': (bytes) => Buffer.concat([Buffer.from('not a module'), bytes.subarray(12)])}},
+    {what: 'a missing .wasm', says: /could not be loaded/i, changes: {'checkers.wasm': null}},
+    {what: 'a script cut short', says: /error/i,
+      changes: {'checkers.js': (bytes) => bytes.subarray(0, bytes.length >> 1)}},
+  ]) {
+    test(`says so for ${what}`, async () => {
+      const server = await pageWith(changes);
+      const page = await chrome.browser.newPage();
+      await page.goto(server.url('checkers.html'));
+      const text = await said(page);
+      assert.match(text, says, `${what}: "${text}"`);
+      assertOneSentence(text, what);
+      await page.close();
+    });
+  }
+});
+
+describe('a browser that refuses the memory', () => {
+  test('says so: the game needs its 96 MiB at start', async () => {
+    // V8 (Chromium's engine) held to 1024 pages of 64 KiB, 64 MiB, for a module's memory: the
+    // browser then refuses the memory as it does when it has none to give.
+    const limited = await launch(['--js-flags=--wasm-max-mem-pages=1024']);
+    cleanups.push(() => limited.close());
+    const server = await serve(pageDir);
+    cleanups.push(() => server.close());
+    const page = await limited.browser.newPage();
+    await page.goto(server.url('checkers.html'));
+    const text = await said(page);
+    assert.match(text, /refused it the memory/, text);
+    assertOneSentence(text, 'memory refused');
+  });
+});
+
+describe('a game that fails while it runs', () => {
+  test('says so for a script error in a frame, and the line stays', async () => {
+    const server = await serve(pageDir);
+    cleanups.push(() => server.close());
+    const page = await chrome.browser.newPage();
+    await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
+    await page.goto(server.url('checkers.html'));
+    assert.equal(await started(page), '');
+    await playRedMove(page);
+    // The game reads the canvas's size every frame: from now on that throws.
+    await page.evaluate(() => {
+      HTMLCanvasElement.prototype.getBoundingClientRect = () => { throw new TypeError('the canvas has no size, on purpose'); };
+    });
+    const line = await page.waitForFunction(() => {
+      const s = document.getElementById('status');
+      return !s.hidden && s.textContent;
+    }, {timeout: 10000, polling: 100});
+    const text = await line.jsonValue();
+    assert.match(text, /on purpose/);
+    assertOneSentence(text, 'a script error');
+    // Later frames do not hide it again.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await page.$eval('#status', (s) => s.hidden), false);
+    await page.close();
+  });
+});
