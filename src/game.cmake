@@ -20,6 +20,8 @@ target_link_libraries(checkers_video PUBLIC SDL2::SDL2)
 # How the browser page lays the drawing over the viewport; plain arithmetic, tested natively.
 add_library(checkers_page_fit STATIC ${CMAKE_CURRENT_LIST_DIR}/platform/page_fit.cpp)
 target_include_directories(checkers_page_fit PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)
+# The framed board's size comes from the game's board_geometry.hpp.
+target_link_libraries(checkers_page_fit PUBLIC checkers_core)
 
 add_executable(checkers MACOSX_BUNDLE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(checkers PRIVATE checkers_core checkers_input checkers_gui checkers_video)

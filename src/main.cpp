@@ -32,18 +32,11 @@ using checkers::Color;
 using checkers::FrameInput;
 using checkers::HumanInput;
 using checkers::Move;
+using checkers::RendererHandle;
 using checkers::TimeBudget;
 using checkers::TranspositionTable;
+using checkers::WindowHandle;
 using checkers::ZobristHashing;
-
-struct WindowDeleter {
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-struct RendererDeleter {
-  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
-using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
-using RendererHandle = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 
 // The table first, then the keys: arguments of one call have no fixed order of evaluation.
 CheckersBot make_bot() {

@@ -8,6 +8,7 @@
 
 #include "checkers/checkers_bot/deadline.hpp"
 #include "checkers/checkers_bot/transposition_table.hpp"
+#include "checkers/checkers_bot/zobrist.hpp"
 #include "checkers/checkers_game.hpp"
 
 namespace checkers {

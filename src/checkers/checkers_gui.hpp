@@ -52,7 +52,7 @@ class CheckersGUI {
   CheckersGUI& operator=(CheckersGUI&& other) noexcept;
   ~CheckersGUI();
 
-  // Paints the 576 x 576 board frame from the window's top-left corner: the squares, the
+  // Paints the kFrameSize-square board frame from the window's top-left corner: the squares, the
   // destinations of `moves` highlighted, the marker under the piece on (selected_x, selected_y)
   // and every piece. (0, 0) never holds a piece, so it stands for "nothing selected".
   void draw(const CheckersGame& game, std::span<const Move> moves, std::uint64_t selected_x,

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "checkers/board_geometry.hpp"
+
 namespace checkers {
 
 namespace {
 
+// The framed board's side in logical pixels: the least that the viewport should show.
+constexpr double kFramedBoardSide = kFrameSize;
 constexpr double kScaleStep = 32.0;  // the board's edges lie on multiples of 32 logical pixels
 
 // A size that the browser reported, or 1 where it reported nothing usable.

@@ -5,9 +5,6 @@
 
 namespace checkers {
 
-// The framed board's side in logical pixels: the least that the viewport should show.
-inline constexpr double kFramedBoardSide = 576.0;
-
 struct PageFit {
   int canvas_width = 1;  // the canvas's backing store, in device pixels
   int canvas_height = 1;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,16 @@ std::optional<std::string> start_video();
 
 // Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the CPU.
 bool is_software_rasteriser(std::string_view gl_renderer);
+
+// A window and a renderer that destroy themselves; the game and its tests own SDL's objects so.
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
+using RendererHandle = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 
 struct WindowRenderer {
   SDL_Renderer* renderer = nullptr;  // the caller's to destroy; null if none could be made

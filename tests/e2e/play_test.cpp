@@ -4,15 +4,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <thread>
 
 #include "e2e/program_window.hpp"
 
 namespace checkers::e2e {
 namespace {
 
-// Long enough for several frames to have read a click that should change nothing.
-constexpr auto kSettle = 300ms;
 // Black thinks half a second per jump; a board that stays put longer than that is Red's turn.
 constexpr auto kQuiet = 1200ms;
 
@@ -122,7 +119,7 @@ TEST_F(ProgramWindowTest, PlaysMovesWithTheMouseAgainstTheComputer) {
 
   for (const OffBoardPoint& point : kOffBoard) {
     click({{point.x, point.y}});
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(wait_for_frames(2, 5s)) << "no frame drawn after a click on " << point.where;
     view = look();
     EXPECT_TRUE(idle(view)) << "a click on " << point.where
                             << " changed the idle board:" << ::testing::PrintToString(view);
@@ -134,7 +131,7 @@ TEST_F(ProgramWindowTest, PlaysMovesWithTheMouseAgainstTheComputer) {
       << "the selection did not come back:" << ::testing::PrintToString(view);
   for (const OffBoardPoint& point : kOffBoard) {
     click({{point.x, point.y}});
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(wait_for_frames(2, 5s)) << "no frame drawn after a click on " << point.where;
     view = look();
     EXPECT_TRUE(selected(view)) << "a click on " << point.where
                                 << " changed the selection:" << ::testing::PrintToString(view);

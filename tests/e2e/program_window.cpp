@@ -131,6 +131,29 @@ bool ProgramWindowTest::wait_until(const std::function<bool(const BoardView&)>& 
   }
 }
 
+bool ProgramWindowTest::wait_for_frames(int frames, std::chrono::milliseconds timeout) {
+  // The top-right corner of the cleared area, which the board reader does not look at.
+  constexpr int kPatch = 16;
+  constexpr Rgb kPatchColour{255, 0, 255};
+  const auto deadline = Clock::now() + timeout;
+  for (int frame = 0; frame < frames; ++frame) {
+    if (!x_->paint(window_, kGrabWidth - kPatch, 0, kPatch, kPatch, kPatchColour)) return false;
+    for (bool covered = false; !covered;) {
+      if (Clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(2ms);
+      const std::optional<Picture> top = x_->grab(window_, kGrabWidth, kPatch);
+      if (!top) return false;
+      covered = true;
+      for (int y = 0; y < kPatch && covered; ++y) {
+        for (int x = kGrabWidth - kPatch; x < kGrabWidth && covered; ++x) {
+          covered = top->at(x, y) != kPatchColour;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 BoardView ProgramWindowTest::wait_for_first_frame() {
   BoardView view;
   const bool shown = wait_until(

@@ -55,6 +55,12 @@ class ProgramWindowTest : public ::testing::Test {
   bool wait_until(const std::function<bool(const BoardView&)>& done,
                   std::chrono::milliseconds timeout, BoardView& last);
 
+  // Waits until the program has put `frames` more frames in its window, each seen as it covers
+  // a patch that the test painted beside the board in a colour that the game never draws. A
+  // check that a click changed nothing waits for two: the first frame may have been made before
+  // the click arrived, the one after it was made after.
+  bool wait_for_frames(int frames, std::chrono::milliseconds timeout);
+
   // Waits for the first frame with pieces and no fault, and returns it.
   BoardView wait_for_first_frame();
 

@@ -248,6 +248,13 @@ std::uint8_t channel(unsigned long pixel, unsigned long mask) {
   return static_cast<std::uint8_t>((value * 255 + max / 2) / max);
 }
 
+// The bits of one channel, 0..255, placed as `mask` selects them.
+unsigned long channel_bits(std::uint8_t value, unsigned long mask) {
+  if (mask == 0) return 0;
+  const unsigned long max = (1UL << std::popcount(mask)) - 1;
+  return ((value * max + 127) / 255) << std::countr_zero(mask);
+}
+
 unsigned long load_pixel32(const XImage* image, int x, int y) {
   std::uint32_t pixel = 0;
   std::memcpy(&pixel,
@@ -314,6 +321,25 @@ std::optional<Picture> XConnection::grab(unsigned long window, int width, int he
   }
   XDestroyImage(image);
   return Picture(width, height, std::move(pixels));
+}
+
+bool XConnection::paint(unsigned long window, int x, int y, int width, int height, Rgb colour) {
+  if (!connected()) return false;
+  XWindowAttributes attributes{};
+  const int errors_before = x_errors.load();
+  if (XGetWindowAttributes(state_->display, window, &attributes) == 0) return false;
+  // The pixel value in the window's own visual, which need not be the screen's default.
+  const Visual* visual = attributes.visual;
+  const unsigned long pixel = channel_bits(colour.r, visual->red_mask) |
+                              channel_bits(colour.g, visual->green_mask) |
+                              channel_bits(colour.b, visual->blue_mask);
+  GC gc = XCreateGC(state_->display, window, 0, nullptr);
+  XSetForeground(state_->display, gc, pixel);
+  XFillRectangle(state_->display, window, gc, x, y, static_cast<unsigned>(width),
+                 static_cast<unsigned>(height));
+  XFreeGC(state_->display, gc);
+  XSync(state_->display, False);
+  return x_errors.load() == errors_before;
 }
 
 bool XConnection::request_close(unsigned long window) {

@@ -127,6 +127,9 @@ class XConnection {
   std::optional<WindowSize> viewable_size(unsigned long window);
   // The top-left `width` × `height` pixels of the window, if they can be read.
   std::optional<Picture> grab(unsigned long window, int width, int height);
+  // Fills a rectangle of the window with `colour`, as any client may draw on another's window;
+  // what the window's owner draws next covers it.
+  bool paint(unsigned long window, int x, int y, int width, int height, Rgb colour);
   // Sends WM_DELETE_WINDOW, as a window manager does when the user closes the window.
   bool request_close(unsigned long window);
 

@@ -16,6 +16,7 @@
 
 #include "checkers/checkers_bot.hpp"
 #include "support/board_picture.hpp"
+#include "support/printers.hpp"
 
 namespace checkers {
 namespace {

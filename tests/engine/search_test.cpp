@@ -20,6 +20,7 @@ namespace checkers {
 namespace {
 
 using testing::from_picture;
+using testing::kStartPicture;
 
 CheckersBot small_bot() { return CheckersBot(TranspositionTable(1), ZobristHashing::from_seed(1)); }
 
@@ -36,15 +37,7 @@ TEST(Evaluate, CountsMenOneAndKingsThreeForBlack) {
     std::int32_t score;
   };
   const Case cases[] = {
-      {R"(. b . b . b . b
-          b . b . b . b .
-          . b . b . b . b
-          . . . . . . . .
-          . . . . . . . .
-          r . r . r . r .
-          . r . r . r . r
-          r . r . r . r .)",
-       0},
+      {kStartPicture, 0},
       {R"(. B . . . . . .
           . . . . . . . .
           . . . . . . . .

@@ -1,9 +1,10 @@
+#include "checkers/checkers_bot/zobrist.hpp"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string_view>
 
-#include "checkers/checkers_bot/transposition_table.hpp"
 #include "support/abort_report.hpp"
 #include "support/board_picture.hpp"
 
@@ -102,7 +103,7 @@ TEST(Zobrist, IncrementalKeyMatchesTheFullKeyAlongRandomGames) {
 // is made from scratch or from the parent's.
 TEST(ZobristDeathTest, AJumpSquareOffTheBoardStopsBothHashes) {
   constexpr std::string_view kMessage = "index out of bounds: the len is 64 but the index is 64\n";
-  constexpr std::string_view kFile = "src/checkers/checkers_bot/transposition_table.hpp:";
+  constexpr std::string_view kFile = "src/checkers/checkers_bot/zobrist.hpp:";
   CheckersGame off = from_picture(R"(
     . . . . . . . .
     . . . . . . . .

@@ -12,16 +12,9 @@
 #include <vector>
 
 #include "support/board_picture.hpp"
+#include "support/printers.hpp"
 
 namespace checkers {
-
-// gtest prints these in failure messages.
-inline void PrintTo(const Square& s, std::ostream* os) { *os << "(" << s.x << "," << s.y << ")"; }
-inline void PrintTo(const Move& m, std::ostream* os) {
-  *os << "(" << m.from_x << "," << m.from_y << ")->(" << m.to_x << "," << m.to_y << ")"
-      << (m.is_capture ? " capture" : "") << (m.promotes ? " promotes" : "");
-}
-
 namespace {
 
 using testing::from_picture;

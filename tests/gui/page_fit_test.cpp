@@ -9,6 +9,8 @@
 #include <limits>
 #include <ostream>
 
+#include "checkers/board_geometry.hpp"
+
 namespace checkers {
 
 inline void PrintTo(const PageFit& f, std::ostream* os) {
@@ -26,11 +28,11 @@ struct FitCase {
 TEST(PageFit, FitsTheFramedBoardToTheScreen) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const FitCase kCases[] = {
-      // One to one where 576 x 576 fits, at any ratio.
+      // One to one where the framed board fits, at any ratio.
       {"desktop", 800, 600, 1, {800, 600, 1.0F}},
       {"desktop at 2x", 1280, 900, 2, {2560, 1800, 2.0F}},
       {"tablet", 768, 1024, 2, {1536, 2048, 2.0F}},
-      {"exactly the board", 576, 576, 1, {576, 576, 1.0F}},
+      {"exactly the board", kFrameSize, kFrameSize, 1, {kFrameSize, kFrameSize, 1.0F}},
       {"zoomed desktop", 1000, 700, 1.25, {1250, 875, 1.25F}},
       // Scaled down where it does not: the board fills the narrower side, to a 32nd.
       {"phone", 390, 844, 3, {1170, 2532, 65.0F / 32}},
@@ -47,18 +49,18 @@ TEST(PageFit, FitsTheFramedBoardToTheScreen) {
   }
 }
 
-// The framed board covers 576 x scale device pixels, never more than the narrower side.
+// The framed board covers kFrameSize x scale device pixels, never more than the narrower side.
 TEST(PageFit, KeepsTheWholeBoardOnScreenWithSquareEdgesOnWholeDevicePixels) {
   for (double ratio : {1.0, 1.5, 2.0, 2.625, 3.0}) {
     for (double side = 200; side < 700; side += 7.25) {
       SCOPED_TRACE(testing::Message() << side << " CSS px at " << ratio);
       const PageFit fit = fit_page(side, 2 * side, ratio);
-      EXPECT_LE(576.0 * fit.scale, side * ratio + 1e-9);
-      if (side < 576) {
+      EXPECT_LE(kFrameSize * fit.scale, side * ratio + 1e-9);
+      if (side < kFrameSize) {
         const double edge = 32.0 * fit.scale;
         EXPECT_EQ(edge, std::floor(edge));
         // No more than one step of 32 smaller than the room allows.
-        EXPECT_GT(576.0 * (fit.scale + 1.0 / 32), side * ratio);
+        EXPECT_GT(kFrameSize * (fit.scale + 1.0 / 32), side * ratio);
       }
     }
   }

@@ -4,7 +4,6 @@
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -44,13 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
         RasteriserCase{"Apple M1", false}, RasteriserCase{"virgl (AMD Radeon RX 6600)", false},
         RasteriserCase{"", false}));
 
-struct WindowDeleter {
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-struct RendererDeleter {
-  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
-
 // A window of SDL's offscreen video driver, which needs no display; SDL_RENDER_DRIVER is set
 // through its hint for the length of one test.
 class Choice : public ::testing::Test {
@@ -65,10 +57,8 @@ class Choice : public ::testing::Test {
   // The renderer that SDL makes first for an accelerated window, and its GL_RENDERER if it draws
   // through OpenGL: what the choice is made from, asked here independently.
   std::pair<std::string, std::optional<std::string>> first_accelerated() {
-    std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN));
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
+    WindowHandle window(SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN));
+    RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!renderer) return {"", std::nullopt};
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer.get(), &info);
@@ -84,7 +74,7 @@ class Choice : public ::testing::Test {
   // Makes the game's renderer and says which it is; it must draw and present.
   std::pair<std::string, bool> choose() {
     const WindowRenderer made = create_window_renderer(window_.get());
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(made.renderer);
+    RendererHandle renderer(made.renderer);
     if (!renderer) {
       ADD_FAILURE() << "no renderer: " << SDL_GetError();
       return {"", false};
@@ -96,7 +86,7 @@ class Choice : public ::testing::Test {
     return {info.name, made.presents_in_step_with_display};
   }
 
-  std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  WindowHandle window_;
 };
 
 TEST_F(Choice, SoftwareWhereTheOpenGLIsASoftwareRasteriser) {

@@ -26,6 +26,7 @@ namespace checkers {
 namespace {
 
 using testing::from_picture;
+using testing::kStartPicture;
 using testing::start_offscreen_video;
 
 struct Pixel {
@@ -51,7 +52,6 @@ constexpr Pixel kRedFill{217, 87, 99, 255};
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kFrameSide = 576;
 
 // A 64 x 64 picture, rows from the top.
 using Tile = std::array<Pixel, 64 * 64>;
@@ -101,9 +101,9 @@ Pixel over(const Pixel& top, const Pixel& below) {
 
 // What the frame should show, built from the literal colours and the decoded images.
 struct Picture {
-  std::vector<Pixel> pixels = std::vector<Pixel>(kFrameSide * kFrameSide, kFrame);
+  std::vector<Pixel> pixels = std::vector<Pixel>(kFrameSize * kFrameSize, kFrame);
 
-  Pixel& at(int x, int y) { return pixels[y * kFrameSide + x]; }
+  Pixel& at(int x, int y) { return pixels[y * kFrameSize + x]; }
 };
 
 Picture expected_picture(const CheckersGame& game, const std::vector<Square>& highlighted,
@@ -207,8 +207,8 @@ class Canvas {
   [[nodiscard]] ::testing::AssertionResult shows(Picture expected) const {
     int wrong = 0;
     std::ostringstream first;
-    for (int y = 0; y < kFrameSide; ++y) {
-      for (int x = 0; x < kFrameSide; ++x) {
+    for (int y = 0; y < kFrameSize; ++y) {
+      for (int x = 0; x < kFrameSize; ++x) {
         const Pixel got = at(x, y);
         if (got == expected.at(x, y)) continue;
         if (wrong++ == 0) {
@@ -319,17 +319,6 @@ constexpr const char* kEmpty = R"(
   . . . . . . . .
 )";
 
-constexpr const char* kStart = R"(
-  . b . b . b . b
-  b . b . b . b .
-  . b . b . b . b
-  . . . . . . . .
-  . . . . . . . .
-  r . r . r . r .
-  . r . r . r . r
-  r . r . r . r .
-)";
-
 // One piece of each kind, with room around them.
 constexpr const char* kKinds = R"(
   . . . . . . . .
@@ -357,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
     Renderer, Frame,
     ::testing::Combine(::testing::Values(
         FrameCase{"EmptyBoard", kEmpty, {}, {0, 0}, {}, {}},
-        FrameCase{"StartPosition", kStart, {}, {0, 0}, {}, {}},
+        FrameCase{"StartPosition", kStartPicture, {}, {0, 0}, {}, {}},
         FrameCase{"OneDestination", kEmpty, {to(3, 4)}, {0, 0}, {{3, 4}}, {}},
         FrameCase{"DuplicateDestinationsOnce", kEmpty, {to(3, 4), to(5, 2), to(3, 4)}, {0, 0},
                   {{3, 4}, {5, 2}}, {}},
@@ -372,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"MarkerUnderBlackKing", kKinds, {}, {3, 4}, {}, Square{3, 4}},
         FrameCase{"MarkerUnderRedMan", kKinds, {}, {5, 4}, {}, Square{5, 4}},
         FrameCase{"MarkerUnderRedKing", kKinds, {}, {7, 4}, {}, Square{7, 4}},
-        FrameCase{"SelectionWithItsDestinations", kStart, {to(1, 4), to(3, 4)}, {2, 5},
+        FrameCase{"SelectionWithItsDestinations", kStartPicture, {to(1, 4), to(3, 4)}, {2, 5},
                   {{1, 4}, {3, 4}}, Square{2, 5}},
         FrameCase{"NothingSelectedMarksNothing", kKinds, {}, {0, 0}, {}, {}},
         FrameCase{"EmptySelectedSquareMarksNothing", kKinds, {}, {2, 3}, {}, {}},
@@ -442,24 +431,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(OnEachRenderer, SecondDrawInAFrameHidesTheFirst) {
   const CheckersGame second = from_picture(kKinds, Color::Red);
   canvas.clear_to_black();
-  draw(from_picture(kStart, Color::Red), {to(1, 4), to(3, 4), to(0, 0)}, 2, 5);
+  draw(from_picture(kStartPicture, Color::Red), {to(1, 4), to(3, 4), to(0, 0)}, 2, 5);
   draw(second, {to(2, 3)}, 7, 4);
   EXPECT_TRUE(canvas.shows(expected_picture(second, {{2, 3}}, Square{7, 4})));
 }
 
 TEST_P(OnEachRenderer, ClearColourShowsBesideAndBelowTheBoard) {
   canvas.clear_to_black();
-  draw(from_picture(kStart, Color::Red), {to(1, 4), to(3, 4)}, 2, 5);
+  draw(from_picture(kStartPicture, Color::Red), {to(1, 4), to(3, 4)}, 2, 5);
   int wrong = 0;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      if ((x >= kFrameSide || y >= kFrameSide) && canvas.at(x, y) != kBlack) ++wrong;
+      if ((x >= kFrameSize || y >= kFrameSize) && canvas.at(x, y) != kBlack) ++wrong;
     }
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(canvas.at(575, 599 - 24), kFrame);
-  EXPECT_EQ(canvas.at(576, 0), kBlack);
-  EXPECT_EQ(canvas.at(0, 576), kBlack);
+  EXPECT_EQ(canvas.at(kFrameSize, 0), kBlack);
+  EXPECT_EQ(canvas.at(0, kFrameSize), kBlack);
 }
 
 // ---- Construction.

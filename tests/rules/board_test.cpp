@@ -9,19 +9,12 @@ namespace checkers {
 namespace {
 
 using testing::from_picture;
+using testing::kStartPicture;
 using testing::picture_of;
 
 TEST(StartPosition, MatchesTheDrawnBoard) {
   const CheckersGame game;
-  EXPECT_EQ(picture_of(game.board),
-            ". b . b . b . b\n"
-            "b . b . b . b .\n"
-            ". b . b . b . b\n"
-            ". . . . . . . .\n"
-            ". . . . . . . .\n"
-            "r . r . r . r .\n"
-            ". r . r . r . r\n"
-            "r . r . r . r .\n");
+  EXPECT_EQ(picture_of(game.board), kStartPicture);
   EXPECT_EQ(game.turn, Color::Black);
   EXPECT_FALSE(game.continue_jump_from.has_value());
 }

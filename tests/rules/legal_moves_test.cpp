@@ -11,6 +11,7 @@ namespace {
 
 using testing::from_picture;
 using testing::jump;
+using testing::kStartPicture;
 using testing::step;
 
 struct LegalCase {
@@ -24,31 +25,13 @@ struct LegalCase {
 TEST(LegalMoves, BoardOrderCaptureRuleAndPendingJump) {
   const std::vector<LegalCase> cases = {
       {"start position, Black to move",
-       R"(
-        . b . b . b . b
-        b . b . b . b .
-        . b . b . b . b
-        . . . . . . . .
-        . . . . . . . .
-        r . r . r . r .
-        . r . r . r . r
-        r . r . r . r .
-  )",
+       kStartPicture,
        Color::Black,
        std::nullopt,
        {step(1, 2, 2, 3), step(1, 2, 0, 3), step(3, 2, 4, 3), step(3, 2, 2, 3), step(5, 2, 6, 3),
         step(5, 2, 4, 3), step(7, 2, 6, 3)}},
       {"start position, Red to move",
-       R"(
-        . b . b . b . b
-        b . b . b . b .
-        . b . b . b . b
-        . . . . . . . .
-        . . . . . . . .
-        r . r . r . r .
-        . r . r . r . r
-        r . r . r . r .
-  )",
+       kStartPicture,
        Color::Red,
        std::nullopt,
        {step(0, 5, 1, 4), step(2, 5, 1, 4), step(2, 5, 3, 4), step(4, 5, 3, 4), step(4, 5, 5, 4),

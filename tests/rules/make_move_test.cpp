@@ -9,6 +9,7 @@ namespace {
 
 using testing::from_picture;
 using testing::jump;
+using testing::kStartPicture;
 using testing::step;
 
 struct Ply {
@@ -398,43 +399,12 @@ TEST(MakeMove, StepsCapturesCrowningAndTheTurn) {
             Color::Black, std::nullopt},
        }},
       {"the all-zero move passes the turn and changes no square",
-       R"(
-        . b . b . b . b
-        b . b . b . b .
-        . b . b . b . b
-        . . . . . . . .
-        . . . . . . . .
-        r . r . r . r .
-        . r . r . r . r
-        r . r . r . r .
-  )",
+       kStartPicture,
        Color::Black,
        std::nullopt,
        {
-           {Move{},
-            R"(
-          . b . b . b . b
-          b . b . b . b .
-          . b . b . b . b
-          . . . . . . . .
-          . . . . . . . .
-          r . r . r . r .
-          . r . r . r . r
-          r . r . r . r .
-  )",
-            Color::Red, std::nullopt},
-           {Move{},
-            R"(
-          . b . b . b . b
-          b . b . b . b .
-          . b . b . b . b
-          . . . . . . . .
-          . . . . . . . .
-          r . r . r . r .
-          . r . r . r . r
-          r . r . r . r .
-  )",
-            Color::Black, std::nullopt},
+           {Move{}, kStartPicture, Color::Red, std::nullopt},
+           {Move{}, kStartPicture, Color::Black, std::nullopt},
        }},
       {"the all-zero move clears a pending jump",
        R"(

@@ -53,7 +53,7 @@ std::string stderr_of_abort(const std::function<void()>& action) {
 
 #else
 // Without fork() (WebAssembly) there is no child to die: the test is reported as skipped, and the
-// fatal check is tested by running a program instead (tests/rules/fatal_probe.cpp).
+// fatal check is tested by running a program instead (tests/fatal_check/fatal_probe.cpp).
 std::string stderr_of_abort(const std::function<void()>& /*action*/) {
   [] { GTEST_SKIP() << "no death tests on this target"; }();
   return "";

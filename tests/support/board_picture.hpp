@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "checkers/checkers_game.hpp"
@@ -24,5 +25,18 @@ CheckersGame from_text(std::string_view text);
 
 // The picture of a board in the same form that from_picture reads.
 std::string picture_of(const Board& board);
+
+// The start position, drawn as picture_of draws it, so that a test can compare a board's picture
+// with it as well as build a game from it. Every test that starts from the opening takes it from
+// here rather than drawing its own.
+inline constexpr char kStartPicture[] =
+    ". b . b . b . b\n"
+    "b . b . b . b .\n"
+    ". b . b . b . b\n"
+    ". . . . . . . .\n"
+    ". . . . . . . .\n"
+    "r . r . r . r .\n"
+    ". r . r . r . r\n"
+    "r . r . r . r .\n";
 
 }  // namespace checkers::testing

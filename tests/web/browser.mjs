@@ -148,6 +148,8 @@ export function difference(a, b, width, height) {
 // The board's place in the page, in CSS pixels: squares of 64 from (32, 32), as on the desktop.
 export const kOrigin = 32;
 export const kSquare = 64;
+// The framed board's side in logical pixels, made as board_geometry.hpp makes it.
+export const kFrame = 2 * kOrigin + 8 * kSquare;
 export const centre = (x, y) => ({x: kOrigin + kSquare * x + kSquare / 2, y: kOrigin + kSquare * y + kSquare / 2});
 
 // The colours that the renderer paints (tests/gui/renderer_test.cpp has the same).
@@ -163,11 +165,11 @@ export const frameColour = [76, 63, 45];
 export const same = (p, rgb) => p[0] === rgb[0] && p[1] === rgb[1] && p[2] === rgb[2];
 
 // Device pixels per logical pixel, read from the picture: the framed board's width (the frame's
-// colour along its top row) over its 576 logical pixels.
+// colour along its top row) over its kFrame logical pixels.
 export function boardScale(picture) {
   let width = 0;
   while (width < picture.width && same(pixel(picture, width, 1), frameColour)) width++;
-  return width / 576;
+  return width / kFrame;
 }
 
 // What the centre of square (x, y) shows: red, black, empty, destination or light; `scale`

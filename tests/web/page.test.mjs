@@ -9,7 +9,7 @@ import path from 'node:path';
 import {describe, test} from 'node:test';
 
 import {
-  boardOf, centre, difference, kSquare, kOrigin, pixels, readPpm, serve, squaresWith,
+  boardOf, centre, difference, kFrame, kSquare, kOrigin, pixels, readPpm, serve, squaresWith,
   waitForPicture,
 } from './browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
@@ -17,7 +17,6 @@ import {oneBrowser} from './one-browser.mjs';
 const shared = oneBrowser();
 const {open} = shared;
 
-const kFrame = 576;  // the framed board's side
 // The game reads the buttons once a frame, so two clicks in one frame would reach it together
 // (a right-click then drops what the left one selected); like a person's, each click is followed
 // by two animation frames, so that the game's frame has taken it before the next.

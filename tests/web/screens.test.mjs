@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
 import {
-  boardOf, boardScale, centre, colours, frameColour, pixel, pixels, same, squaresWith,
+  boardOf, boardScale, centre, colours, frameColour, kFrame, pixel, pixels, same, squaresWith,
   waitForPicture,
 } from './browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
@@ -58,7 +58,7 @@ function firstOf(picture, x, y, dx, dy, count, rgb) {
 // The framed board lies wholly on the screen, as large as the narrower side allows to a 32nd.
 function assertWholeBoard(picture, ratio, cssSide) {
   const scale = boardScale(picture);
-  const side = Math.round(576 * scale);
+  const side = Math.round(kFrame * scale);
   assert.ok(side <= cssSide * ratio, `the framed board is ${side} px, the screen ${cssSide * ratio}`);
   assert.ok(side > cssSide * ratio - 18, `the framed board is ${side} px of ${cssSide * ratio}`);
   // The frame's four sides are on the screen.

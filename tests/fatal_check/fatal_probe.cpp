@@ -1,6 +1,7 @@
-// Runs one operation that must stop the program through the fatal check, named on the command
-// line; fatal_probe_test.cmake runs it (under Node for a WebAssembly build) and reads what it
-// printed. Death tests need fork(), which WebAssembly has not: this runs on every target.
+// Runs one operation that must stop the program through the fatal check (the rules' board
+// accesses, the engine's keys and transposition table), named on the command line;
+// fatal_probe_test.cmake runs it (under Node for a WebAssembly build) and reads what it printed.
+// Death tests need fork(), which WebAssembly has not: this runs on every target.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "checkers/checkers_bot/transposition_table.hpp"
+#include "checkers/checkers_bot/zobrist.hpp"
 #include "checkers/checkers_game.hpp"
 
 namespace {
