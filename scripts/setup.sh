@@ -11,8 +11,11 @@
 #                    SDL2's sources
 #   setup.sh windows the Windows build and its tests: mingw-w64, dpkg-source (for SDL's
 #                    sources), GoogleTest's sources, Wine, Xvfb, xdotool and libX11
-#   setup.sh arm64   the rules and engine for 64-bit Arm Linux, run under QEMU: the aarch64 cross
-#                    compiler, qemu-user, CMake, Ninja and GoogleTest's sources
+#   setup.sh arm64   the game for 64-bit Arm Linux, run under QEMU: the aarch64 cross compiler,
+#                    Debian's arm64 SDL2 and SDL2_image (multiarch: the arm64 architecture is
+#                    added to dpkg), qemu-user, CMake, Ninja, GoogleTest's sources, and for the
+#                    end-to-end test and the .deb: g++, GoogleTest, Xvfb, xdotool, libX11,
+#                    dpkg-shlibdeps
 #   setup.sh format  clang-format, which checks the code's formatting
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
 # A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
@@ -35,7 +38,8 @@ web_packages=(cmake ninja-build dpkg-dev emscripten chromium firefox-esr webkit2
 command -v npm >/dev/null || web_packages+=(npm)
 windows_packages=(g++ cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev libgtest-dev wine wine64
   xvfb xdotool libx11-dev)
-arm64_packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build googletest)
+arm64_packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build googletest
+  libsdl2-dev:arm64 libsdl2-image-dev:arm64 g++ libgtest-dev libx11-dev xvfb xdotool dpkg-dev file)
 format_packages=(clang-format)
 case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;
@@ -167,6 +171,13 @@ step() {
 
 # Another apt (an unattended upgrade, say) may hold the lock for a while: wait for it.
 apt_wait=(-o DPkg::Lock::Timeout=600)
+# Packages of another architecture (name:arm64) need that architecture in dpkg before apt's
+# lists name them.
+foreign=$(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*:\(.*\)$/\1/p' | sort -u)
+for arch in $foreign; do
+  dpkg --print-foreign-architectures | grep -qx "$arch" ||
+    step "adding the $arch architecture to dpkg" "${sudo[@]}" dpkg --add-architecture "$arch"
+done
 step "refreshing the package lists" "${sudo[@]}" apt-get "${apt_wait[@]}" update
 if [ -n "$clang_pending" ]; then
   add_clang || refuse "apt has no clang with libc++; this script needs $systems"

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# The rules and the engine on Linux for 64-bit Arm, which has no x86 cycle counter:
-# cross-built with Debian's aarch64 g++ (the arm64 preset) and run here under qemu-user.
+# The game on Linux for 64-bit Arm: cross-built with Debian's aarch64 g++ against Debian's arm64
+# SDL2 and SDL2_image (multiarch, the arm64 preset) and run here under qemu-user.
 #   - GoogleTest for arm64 (scripts/lib/googletest.sh), kept in build/arm64-googletest;
-#   - the rules and engine tests, under QEMU;
-#   - checkers-bench's signature under QEMU against tools/bench/signature.txt.
+#   - the rules, engine, images and renderer tests, under QEMU, but for the renderer's pictures
+#     drawn through OpenGL;
+#   - checkers-bench's signature under QEMU against tools/bench/signature.txt;
+#   - the end-to-end game against the computer: the arm64 checkers under QEMU, in Xvfb, played
+#     by the desktop's own end-to-end test (built for this system, the arm64-e2e preset);
+#   - the .deb for arm64 (scripts/package.sh arm64), checked by lintian.
 # QEMU translates every instruction, so nothing here says how fast an Arm processor is: no speed
-# figure is printed.
+# figure is printed. Multiarch puts the arm64 loader and libraries where an arm64 system has
+# them, so qemu-aarch64 needs no -L.
 source "$(dirname "$0")/lib/common.sh"
 bash scripts/setup.sh arm64
 
@@ -18,8 +23,20 @@ cmake --preset arm64 >/dev/null
 cmake --build --preset arm64 -j "$jobs"
 
 stage "arm64 tests (under QEMU)"
-ctest --preset arm64 -j "$jobs"
+# The OpenGL and OpenGL ES renderers draw here with Mesa's llvmpipe, whose every instruction
+# QEMU translates: they took most of this step's time and test Mesa more than the game. The
+# game itself draws with SDL's software renderer on this display, and those pictures are tested.
+ctest --preset arm64 -j "$jobs" -E '[_/]opengl(es2)?( |$)'
 
 stage "the bench signature, under QEMU"
-check_signature "QEMU" "$(qemu-aarch64 -L /usr/aarch64-linux-gnu build/arm64/tools/checkers-bench bench)"
+check_signature "QEMU" "$(qemu-aarch64 build/arm64/tools/checkers-bench bench)"
+
+stage "end-to-end test of the arm64 checkers (under QEMU)"
+cmake --preset arm64-e2e >/dev/null
+cmake --build --preset arm64-e2e -j "$jobs"
+ctest --preset arm64-e2e -R PlaysMovesWithTheMouse
+
+bash scripts/package.sh arm64
+bash scripts/setup.sh lint
+lintian --fail-on error,warning build/package-arm64/checkers_*_arm64.deb
 echo "test-arm64: done in $SECONDS s"

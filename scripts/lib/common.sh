@@ -21,7 +21,8 @@ check_signature() {
   local where=$1 output=${2//$'\r'/} expected found
   expected="Nodes searched: $(cat "$root/tools/bench/signature.txt")"
   found=$(grep '^Nodes searched:' <<<"$output" || true)
-  echo "$where: ${found:-no node count}$(grep '^Nodes/second' <<<"$output" | sed 's/^/, /')"
+  # The signature alone: a speed measured beside other steps (or under an emulator) means nothing.
+  echo "$where: ${found:-no node count}"
   if [ "$found" != "$expected" ]; then
     echo "$where: the engine does not print tools/bench/signature.txt's \"$expected\":" >&2
     echo "$output" >&2
