@@ -105,8 +105,11 @@ describe('a game that fails while it runs', () => {
     const text = await page.evaluate(statusLine);
     assert.match(text, /on purpose/);
     assertOneSentence(text, 'a script error');
-    // Later frames do not hide it again.
-    await new Promise((resolve) => setTimeout(resolve, 500));
+    // Later frames do not hide it again: two more of the browser's animation frames, in which the
+    // game's loop would have drawn, have passed before the look.
+    await page.evaluate(() => new Promise((resolve) => {
+      requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)));
+    }));
     assert.equal(await page.evaluate(() => document.getElementById('status').hidden), false);
     await page.close();
   });
