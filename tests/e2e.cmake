@@ -51,16 +51,36 @@ target_compile_definitions(e2e_tests PRIVATE
   XRDB_PROGRAM="${XRDB_PROGRAM}"
   WESTON_PROGRAM="${WESTON_PROGRAM}"
 )
-# The screens of other scales, for the game built here: its board compared texel for texel with
-# the images in assets/, decoded by SDL_image.
-if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
-  include(${PROJECT_SOURCE_DIR}/cmake/sdl.cmake)
-  target_sources(e2e_tests PRIVATE e2e/sharp_board.cpp e2e/screen_scale_test.cpp)
-  target_link_libraries(e2e_tests PRIVATE SDL2::SDL2 SDL2_image::SDL2_image)
-  target_compile_definitions(e2e_tests PRIVATE CHECKERS_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
-endif()
+
 # The tests run the program, so building them builds it.
 if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
   add_dependencies(e2e_tests checkers)
 endif()
 gtest_discover_tests(e2e_tests PROPERTIES TIMEOUT 300 LABELS e2e)
+# The screens of other scales, for the game built here: its board compared texel for texel with
+# the images in assets/, decoded by SDL_image. They run alone: beside other tests, weston and the
+# game, both drawing on the CPU, fall behind, and clicks were seen lost.
+if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
+  include(${PROJECT_SOURCE_DIR}/cmake/sdl.cmake)
+  add_executable(e2e_screen_tests
+    e2e/x_session.cpp
+    e2e/board_reader.cpp
+    e2e/program_window.cpp
+    e2e/sharp_board.cpp
+    e2e/screen_scale_test.cpp
+  )
+  target_include_directories(e2e_screen_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(e2e_screen_tests PRIVATE
+    checkers_core X11::X11 SDL2::SDL2 SDL2_image::SDL2_image GTest::gtest_main)
+  target_compile_definitions(e2e_screen_tests PRIVATE
+    CHECKERS_PROGRAM="${e2e_program}"
+    CHECKERS_PROGRAM_LAUNCHER=""
+    XVFB_PROGRAM="${XVFB_PROGRAM}"
+    XDOTOOL_PROGRAM="${XDOTOOL_PROGRAM}"
+    XRDB_PROGRAM="${XRDB_PROGRAM}"
+    WESTON_PROGRAM="${WESTON_PROGRAM}"
+    CHECKERS_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
+  )
+  add_dependencies(e2e_screen_tests checkers)
+  gtest_discover_tests(e2e_screen_tests PROPERTIES TIMEOUT 300 LABELS e2e RUN_SERIAL TRUE)
+endif()

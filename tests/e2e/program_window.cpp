@@ -143,10 +143,17 @@ void ProgramWindowTest::start_weston(int output_scale) {
   runtime_dir_ = dir;
   Environment env = env_;
   env.push_back("XDG_RUNTIME_DIR=" + runtime_dir_);
-  weston_ = Process::spawn({kWeston, "--backend=x11-backend.so", "--no-config", "--idle-time=0",
-                            str("--scale=", output_scale), str("--width=", kOutputWidth),
-                            str("--height=", kOutputHeight), "--socket=checkers-e2e",
-                            "--log=" + runtime_dir_ + "/weston.log"},
+  // A window zoomed in as it opens, or a desktop that fades in, would be read half drawn. No
+  // panel: its launcher opens a terminal over the game if anything lands on it, and the pointer
+  // waits on a plain background.
+  const std::string config = runtime_dir_ + "/weston.ini";
+  std::ofstream(config) << "[shell]\nanimation=none\nclose-animation=none\n"
+                           "startup-animation=none\nfocus-animation=none\npanel-position=none\n"
+                           "background-image=\nbackground-color=0xff303030\n";
+  weston_ = Process::spawn({kWeston, "--backend=x11-backend.so", "--use-pixman",
+                            "--config=" + config, "--idle-time=0", str("--scale=", output_scale),
+                            str("--width=", kOutputWidth), str("--height=", kOutputHeight),
+                            "--socket=checkers-e2e", "--log=" + runtime_dir_ + "/weston.log"},
                            env);
   ASSERT_TRUE(weston_.started()) << "cannot start " << kWeston;
   const auto deadline = Clock::now() + 30s;
@@ -179,10 +186,11 @@ void ProgramWindowTest::start_weston(int output_scale) {
 }
 
 // The board frame's top-left corner is the drawing area's: the first row of weston's output with
-// a long run of the frame's colour, where that run starts. Nothing else on weston's desktop has
-// that colour.
+// a long run of the frame's colour, where that run starts, the same in two grabs in a row (the
+// window is not moving in). Nothing else on weston's desktop has that colour.
 void ProgramWindowTest::find_drawing_area_in_weston() {
   const auto deadline = Clock::now() + 30s;
+  std::optional<std::pair<int, int>> last;
   for (;;) {
     ASSERT_TRUE(program_.running()) << "the program ended before it showed the board: "
                                     << describe_wait_status(program_.status().value_or(0));
@@ -195,15 +203,21 @@ void ProgramWindowTest::find_drawing_area_in_weston() {
       for (int x = 0; x < output->width(); ++x) {
         run = output->at(x, y) == kFrameColour ? run + 1 : 0;
         if (run == 64) {
-          origin_x_ = x + 1 - run;
-          origin_y_ = y;
-          note(screen().name, ": the drawing area starts at (", origin_x_, ", ", origin_y_,
-               ") of weston's output");
-          return;
+          const std::pair<int, int> corner{x + 1 - run, y};
+          if (last == corner) {
+            origin_x_ = corner.first;
+            origin_y_ = corner.second;
+            note(screen().name, ": the drawing area starts at (", origin_x_, ", ", origin_y_,
+                 ") of weston's output");
+            return;
+          }
+          last = corner;
+          y = output->height();  // the next grab
+          break;
         }
       }
     }
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(100ms);
   }
 }
 
@@ -333,8 +347,10 @@ void ProgramWindowTest::click(const std::vector<Click>& clicks) {
     // device pixel of its block, which the program divides back to that point exactly.
     args.insert(args.end(),
                 {"mousemove", "--window", window, std::to_string(origin_x_ + c.x * scale_),
-                 std::to_string(origin_y_ + c.y * scale_), "click", "--delay",
-                 std::to_string(c.pause_ms), std::to_string(static_cast<int>(c.button))});
+                 std::to_string(origin_y_ + c.y * scale_)});
+    if (output_width_ != 0) args.insert(args.end(), {"sleep", "0.05"});
+    args.insert(args.end(), {"click", "--delay", std::to_string(c.pause_ms),
+                             std::to_string(static_cast<int>(c.button))});
   }
   park_pointer(args);
   const ToolRun run = run_tool(args, env_, 60s);
@@ -347,7 +363,7 @@ void ProgramWindowTest::click_square(std::uint64_t x, std::uint64_t y, Button bu
 
 void ProgramWindowTest::park_pointer(std::vector<std::string>& xdotool_args) const {
   if (output_width_ == 0) return;
-  // The middle of weston's panel, above every window.
+  // The top edge of weston's output, on the desktop's background (every window opens below it).
   xdotool_args.insert(xdotool_args.end(), {"mousemove", "--window", std::to_string(window_),
                                            std::to_string(output_width_ / 2), "2"});
 }

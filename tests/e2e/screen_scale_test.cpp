@@ -72,6 +72,9 @@ TEST_P(ScreenScaleTest, DrawsTheBoardTexelForTexelAndPlays) {
   }
   ASSERT_FALSE(move == Move{}) << "Red has no move that ends its turn";
   const MoveList moves = game.get_checker_legal_moves(move.from_x, move.from_y);
+  // The first frame came after Black's first search, which held the event loop for half a
+  // second: a few frames more, and the program has read what the compositor sent meanwhile.
+  ASSERT_TRUE(wait_for_frames(3, 10s)) << "the program draws no frames after its first";
   click_square(move.from_x, move.from_y);
   BoardView view;
   ASSERT_TRUE(wait_until(
