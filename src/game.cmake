@@ -1,4 +1,5 @@
-# The desktop program: the human-input logic, the SDL renderer and the executable.
+# The game: the human-input logic, the SDL renderer and the program, which with Emscripten is the
+# browser page.
 include(${PROJECT_SOURCE_DIR}/cmake/sdl.cmake)
 
 # Mouse clicks to moves; no windowing layer, so it is tested without a display.
