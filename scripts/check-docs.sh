@@ -122,7 +122,8 @@ function strip(t) {
   return t
 }
 function is_source_name(t) {
-  return t ~ /^[A-Za-z0-9_][A-Za-z0-9_.*-]*\.(cpp|hpp|sh|cmake|mjs|md|html|webmanifest|json|in|\*)$/
+  return t == "CMakeLists.txt" ||
+    t ~ /^[A-Za-z0-9_][A-Za-z0-9_.*-]*\.(cpp|hpp|sh|cmake|mjs|md|html|webmanifest|json|in|\*)$/
 }
 function normalise(p,   n, parts, i, out, k, stack) {
   n = split(p, parts, "/"); k = 0
@@ -144,9 +145,9 @@ function path(t, ctx, in_map,   first, p) {
     if (first in top) p = t
     else if (ctx != "") p = ctx t
     else return
-  } else if (t in isfile) p = t
+  } else if (ctx != "" && is_source_name(t)) p = ctx t
+  else if (t in isfile) p = t
   else if (!is_source_name(t)) return
-  else if (ctx != "") p = ctx t
   else {
     if (!basename_exists(unplace(t))) report(FILE, LINE, "names `" t "`, which no file of the tree is called")
     if (in_map && t ~ /\*/) unmatched_ctx[t] = 1
@@ -208,7 +209,7 @@ function leading(text, out,   n, s) {
 }
 function folder_of(t, base,   first, p) {
   first = t; sub(/\/.*/, "", first)
-  p = (first in top) ? t : base t
+  p = (t ~ /\// && (first in top)) ? t : base t
   sub(/\/$/, "", p)
   if (p in isdir) return p "/"
   if (p ~ /\// && ((p in isfile) || p ~ /\*/)) { sub(/[^\/]*$/, "", p); return p }
@@ -346,7 +347,7 @@ END {
   }
   for (f in missing) {
     d = f; sub(/[^\/]*$/, "", d)
-    print f ": not in docs/contributing.md's map: name it, or a pattern for it, in an item for " d ", or begin an item with `" d "`" > "/dev/stderr"
+    print f ": docs/contributing.md's map does not name it: name it, or a pattern for it, in the item for " d " (or begin an item with `" d "`)" > "/dev/stderr"
   }
   exit found > 0
 }
