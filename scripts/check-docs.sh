@@ -2,6 +2,7 @@
 # Holds README.md and docs/*.md to the tree, with no build; one line per finding, naming the
 # document and line (or the file that no document names), and a failing status if there is any.
 #   check-docs.sh
+# With CHECK_DOCS_LIST=1 it also prints (to stderr) each path that it checked, as it read it.
 # What it checks:
 #   - paths: every path that the documents name, in backticks, in a link, in an indented code
 #     block, or in the text as a top-level folder followed by `/`, is a tracked file or folder.
@@ -27,12 +28,13 @@
 #     docs/contributing.md (see "named" below);
 #   - README.md has at most readme_limit lines.
 #
-# A file is named in docs/contributing.md when one of its list items names
+# A file is named in docs/contributing.md when a line of it names
 #   - the file's path (`src/main.cpp`), or a pattern that matches it (`src/platform/web_page.*`);
-#   - or its name in the folder of that item or of the item or heading above it: the folder that
-#     begins the item (`tools/bench`, or a test area, `rules` for tests/rules/) or the heading's
-#     (`src/checkers/`), as `perft.*` under `src/checkers/` names src/checkers/perft.cpp;
-#   - or its folder, when the item begins with that folder and a `/` (`- \`tests/web/\`: ...`),
+#   - or its name, in the folder of the list item that holds it: the folder that begins that item
+#     or an item above it (`tools/bench`; a test area such as `rules` stands for tests/rules/),
+#     else the heading's (`src/checkers/`): `perft.*` under `src/checkers/` names
+#     src/checkers/perft.cpp;
+#   - or its folder, when an item begins with that folder and a `/` (`- \`tests/web/\`: ...`),
 #     which names every file directly in that folder.
 # A word in capitals names no file: it stands for a kind of name.
 source "$(dirname "$0")/lib/common.sh"
@@ -347,7 +349,7 @@ END {
   }
   for (f in missing) {
     d = f; sub(/[^\/]*$/, "", d)
-    print f ": docs/contributing.md's map does not name it: name it, or a pattern for it, in the item for " d " (or begin an item with `" d "`)" > "/dev/stderr"
+    print f ": docs/contributing.md's map does not name it: name it, or a pattern for it, in an item for " d " (or begin an item with `" d "`)" > "/dev/stderr"
   }
   exit found > 0
 }
@@ -360,10 +362,10 @@ LC_ALL=C awk -v tmp="$tmp" -v map_folders="$map_folders" -v readme_limit="$readm
   cat "$tmp/unnamed" >&2
   exit 2
 }
-sort "$tmp/found"
+sort -t: -k1,1 -k2,2n "$tmp/found"
 sort "$tmp/unnamed"
 [ ! -s "$tmp/found" ] && [ ! -s "$tmp/unnamed" ] || {
-  echo "check-docs: $(wc -l <"$tmp/found") false claims in the documents, $(wc -l <"$tmp/unnamed") files that the map does not name" >&2
+  echo "check-docs: $(wc -l <"$tmp/found") findings in the documents; $(wc -l <"$tmp/unnamed") files that the map does not name" >&2
   exit 1
 }
 echo "check-docs: README.md and docs/*.md agree with the tree"
