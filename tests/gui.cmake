@@ -1,6 +1,6 @@
-# The desktop program's parts: the human's input without a window, the renderer drawn by each
-# renderer the game can pick (windows of SDL's offscreen video driver, no display needed), the
-# choice of that renderer.
+# The game's parts: the human's input without a window, the browser page's fit (plain
+# arithmetic), the renderer drawn by each renderer the game can pick (windows of SDL's offscreen
+# video driver, no display needed), the choice of that renderer.
 if(NOT TARGET checkers_input OR NOT TARGET checkers_gui)
   set(checkers_area_missing "the game is not built (CHECKERS_BUILD_GAME is off)")
   return()
