@@ -55,11 +55,13 @@ awk '/"configurePresets"/ { on = 1; next } on && /^  \][,]?$/ { on = 0 }
   on && /^      "name":/ { name = $2; gsub(/[",]/, "", name) }
   on && /^      "hidden": true/ { hidden = 1 }
   END { if (name != "") print name, hidden }' CMakePresets.json >"$tmp/presets"
+# The names that CMake files set or read, and the environment variables that programs and scripts
+# read; grep finding none is no error.
 git ls-files 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake' 'CMakePresets.json' |
-  xargs grep -ohE 'CHECKERS_[A-Z0-9_]+' | sort -u >"$tmp/cmake_names"
+  { xargs grep -ohE 'CHECKERS_[A-Z0-9_]+' || true; } | sort -u >"$tmp/cmake_names"
 # shellcheck disable=SC2086
-git ls-files $map_folders | xargs grep -ohE \
-  '(process\.env\.|getenv\("|\$\{?)CHECKERS_[A-Z0-9_]+' |
+git ls-files $map_folders |
+  { xargs grep -ohE '(process\.env\.|getenv\("|\$\{?)CHECKERS_[A-Z0-9_]+' || true; } |
   sed -E 's/.*(CHECKERS_)/\1/' | sort -u >"$tmp/environment_names"
 sed -n 's/^set(checkers_test_areas \(.*\))$/\1/p' tests/CMakeLists.txt | tr ' ' '\n' |
   grep . >"$tmp/areas"
@@ -349,7 +351,7 @@ END {
   }
   for (f in missing) {
     d = f; sub(/[^\/]*$/, "", d)
-    print f ": docs/contributing.md's map does not name it: name it, or a pattern for it, in an item for " d " (or begin an item with `" d "`)" > "/dev/stderr"
+    print f ": docs/contributing.md's map does not name it: name it, or a pattern for it, in an item for " d " (or begin an item with `" d "`)" > (tmp "/unnamed")
   }
   exit found > 0
 }
@@ -357,15 +359,13 @@ AWK
 )
 # shellcheck disable=SC2086
 LC_ALL=C awk -v tmp="$tmp" -v map_folders="$map_folders" -v readme_limit="$readme_limit" -v listing="${CHECK_DOCS_LIST:-}" \
-  "$program" $docs >"$tmp/found" 2>"$tmp/unnamed" || status=$?
-[ "${status:-0}" -le 1 ] || {
-  cat "$tmp/unnamed" >&2
-  exit 2
-}
+  "$program" $docs >"$tmp/found" || status=$?
+[ "${status:-0}" -le 1 ] || exit 2
+touch "$tmp/unnamed"
 sort -t: -k1,1 -k2,2n "$tmp/found"
 sort "$tmp/unnamed"
-[ ! -s "$tmp/found" ] && [ ! -s "$tmp/unnamed" ] || {
+if [ -s "$tmp/found" ] || [ -s "$tmp/unnamed" ]; then
   echo "check-docs: $(wc -l <"$tmp/found") findings in the documents; $(wc -l <"$tmp/unnamed") files that the map does not name" >&2
   exit 1
-}
+fi
 echo "check-docs: README.md and docs/*.md agree with the tree"
