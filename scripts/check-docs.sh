@@ -26,7 +26,8 @@
 #     outside ASCII is dropped, which is GitHub's rule for symbols such as ×, not for letters;
 #   - the map: every tracked file under the folders in map_folders below is named in
 #     docs/contributing.md (see "named" below);
-#   - README.md has at most readme_limit lines.
+#   - README.md has at most readme_limit lines, and names the two commands, to play
+#     (`bash scripts/play.sh`) and to test (`bash scripts/test.sh`).
 #
 # A file is named in docs/contributing.md when a line of it names
 #   - the file's path (`src/main.cpp`), or a pattern that matches it (`src/platform/web_page.*`);
@@ -240,7 +241,11 @@ FNR == 1 { fence = 0; carry = ""; heading_ctx = ""; section = ""; depth = 0 }
   # A span that goes on to the next line is read with it.
   if (gsub(/`/, "`", text) % 2 == 1) { carry = text; next }
   carry = ""
-  if (FILE == "README.md") readme_lines = FNR
+  if (FILE == "README.md") {
+    readme_lines = FNR
+    if (text ~ /^- Play: `bash scripts\/play\.sh`/) readme_play = 1
+    if (text ~ /^- Test: `bash scripts\/test\.sh`/) readme_test = 1
+  }
   if (text ~ /^#+ /) {
     section = text; sub(/^#+ /, "", section)
     heading_ctx = ""; depth = 0
@@ -336,6 +341,8 @@ FNR == 1 { fence = 0; carry = ""; heading_ctx = ""; section = ""; depth = 0 }
 END {
   if (readme_lines > readme_limit)
     report("README.md", readme_lines, "the page has " readme_lines " lines, more than the " readme_limit " of a page for players (scripts/check-docs.sh); what contributors need goes in docs/")
+  if (!readme_play) report("README.md", readme_lines, "has no line \"- Play: `bash scripts/play.sh`\", the command to play")
+  if (!readme_test) report("README.md", readme_lines, "has no line \"- Test: `bash scripts/test.sh`\", the command to test")
   for (p in shown) if (!(p in named_preset))
     report("docs/building.md", presets_line, "does not begin an item with the preset `" p "` of CMakePresets.json")
   for (a in areas) {
