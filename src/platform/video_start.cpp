@@ -223,7 +223,9 @@ void FramePacer::end_frame() {
 }
 
 std::optional<std::string> start_video() {
-  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) {
+  // The driver is named in the environment, where every SDL 2 reads it when its video starts
+  // (SDL_HINT_VIDEODRIVER came only in 2.0.22, and reads the same variable).
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
     return std::string(SDL_GetError());
   }
@@ -232,7 +234,7 @@ std::optional<std::string> start_video() {
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* driver = SDL_GetVideoDriver(i);
     if (driver == nullptr || shows_nothing(driver)) continue;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    SDL_setenv("SDL_VIDEODRIVER", driver, 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       held.show();
       return std::nullopt;
