@@ -5,7 +5,7 @@
 #
 #   cmake -DWINDRES=x86_64-w64-mingw32-windres -DPROGRAM=checkers.exe -DICON=checkers.ico
 #         -DNAME=Checkers -DVERSION=1.0 -DAUTHORS="The Checkers authors" -P resources_test.cmake
-cmake_minimum_required(VERSION 3.21)
+cmake_minimum_required(VERSION 3.25)
 foreach(var WINDRES PROGRAM ICON NAME VERSION AUTHORS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "resources_test.cmake: ${var} is not set")
