@@ -25,23 +25,43 @@ if(NOT XVFB_PROGRAM OR NOT XDOTOOL_PROGRAM OR NOT X11_FOUND)
   return()
 endif()
 
-add_executable(e2e_tests
+# The display, the program's window and the board reader, which every end-to-end test uses.
+add_library(e2e_window STATIC
   e2e/x_session.cpp
   e2e/board_reader.cpp
   e2e/program_window.cpp
-  e2e/play_test.cpp
-  e2e/click_storm_test.cpp
 )
-target_include_directories(e2e_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(e2e_tests PRIVATE checkers_core X11::X11 GTest::gtest_main)
-target_compile_definitions(e2e_tests PRIVATE
+target_include_directories(e2e_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(e2e_window PUBLIC checkers_core GTest::gtest PRIVATE X11::X11)
+target_compile_definitions(e2e_window PUBLIC
   CHECKERS_PROGRAM="${e2e_program}"
   CHECKERS_PROGRAM_LAUNCHER="${CHECKERS_E2E_LAUNCHER}"
   XVFB_PROGRAM="${XVFB_PROGRAM}"
   XDOTOOL_PROGRAM="${XDOTOOL_PROGRAM}"
 )
+
+add_executable(e2e_tests
+  e2e/play_test.cpp
+  e2e/click_storm_test.cpp
+)
+target_link_libraries(e2e_tests PRIVATE e2e_window GTest::gtest_main)
 # The tests run the program, so building them builds it.
 if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
   add_dependencies(e2e_tests checkers)
 endif()
 gtest_discover_tests(e2e_tests PROPERTIES TIMEOUT 300 LABELS e2e)
+
+# A Windows program under Wine is also tried on screens of other scales, which Wine sets from its
+# registry: in a prefix of these tests' own, so that the value never reaches another test's
+# prefix, and one case at a time, since each case sets it.
+find_program(WINESERVER_PROGRAM wineserver)
+if(CHECKERS_E2E_LAUNCHER AND e2e_program MATCHES "\\.exe$" AND WINESERVER_PROGRAM)
+  add_executable(e2e_wine_tests e2e/wine_scale_test.cpp)
+  target_link_libraries(e2e_wine_tests PRIVATE e2e_window GTest::gtest_main)
+  target_compile_definitions(e2e_wine_tests PRIVATE
+    WINESERVER_PROGRAM="${WINESERVER_PROGRAM}"
+    CHECKERS_E2E_WINE_PREFIX="${CMAKE_BINARY_DIR}/wine-scaled"
+  )
+  gtest_discover_tests(e2e_wine_tests PROPERTIES TIMEOUT 300 LABELS "e2e;wine"
+                       RESOURCE_LOCK wine-scaled)
+endif()

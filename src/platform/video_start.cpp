@@ -223,6 +223,14 @@ void FramePacer::end_frame() {
 }
 
 std::optional<std::string> start_video() {
+#if defined(_WIN32) && defined(SDL_HINT_WINDOWS_DPI_SCALING)
+  // Read when the video starts. With DPI scaling, SDL sizes the window and reports the pointer in
+  // points (a 100% screen's pixels) and the drawable in the monitor's pixels, and follows a move
+  // to a monitor of another scale; the manifest (packaging/windows/checkers.manifest.in) declares
+  // the same awareness before any code runs. The environment still overrides both.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+#endif
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
     return std::string(SDL_GetError());

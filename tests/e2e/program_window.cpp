@@ -1,5 +1,6 @@
 #include "e2e/program_window.hpp"
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -62,6 +63,8 @@ void ProgramWindowTest::SetUp() {
   x_ = std::make_unique<XConnection>(display_->name());
   ASSERT_TRUE(x_->connected()) << "cannot connect to Xvfb on " << display_->name();
   env_ = environment_with_display(display_->name());
+  prepare_screen(env_);
+  if (HasFatalFailure()) return;
 
   program_start_ = Clock::now();
   program_ =
@@ -88,8 +91,16 @@ void ProgramWindowTest::SetUp() {
   }
   const std::optional<WindowSize> size = x_->viewable_size(window_);
   ASSERT_TRUE(size);
-  EXPECT_EQ(size->width, 800);
-  EXPECT_EQ(size->height, 600);
+  EXPECT_EQ(size->width, device_pixels(800));
+  EXPECT_EQ(size->height, device_pixels(600));
+}
+
+int ProgramWindowTest::device_pixels(int logical) const {
+  return static_cast<int>(std::lround(logical * scale));
+}
+
+std::optional<Picture> ProgramWindowTest::grab_device() {
+  return x_->grab(window_, device_pixels(kGrabWidth), device_pixels(kGrabHeight));
 }
 
 void ProgramWindowTest::TearDown() {
@@ -99,8 +110,19 @@ void ProgramWindowTest::TearDown() {
 }
 
 std::optional<BoardView> ProgramWindowTest::grab_reading() {
-  const std::optional<Picture> picture = x_->grab(window_, kGrabWidth, kGrabHeight);
+  std::optional<Picture> picture = grab_device();
   if (!picture) return std::nullopt;
+  if (scale != 1.0) {
+    std::vector<Rgb> logical;
+    logical.reserve(static_cast<std::size_t>(kGrabWidth) * kGrabHeight);
+    for (int y = 0; y < kGrabHeight; ++y) {
+      for (int x = 0; x < kGrabWidth; ++x) {
+        logical.push_back(picture->at(static_cast<int>(std::floor((x + 0.5) * scale)),
+                                      static_cast<int>(std::floor((y + 0.5) * scale))));
+      }
+    }
+    picture.emplace(kGrabWidth, kGrabHeight, std::move(logical));
+  }
   return read_board(*picture);
 }
 
@@ -133,19 +155,20 @@ bool ProgramWindowTest::wait_until(const std::function<bool(const BoardView&)>& 
 
 bool ProgramWindowTest::wait_for_frames(int frames, std::chrono::milliseconds timeout) {
   // The top-right corner of the cleared area, which the board reader does not look at.
-  constexpr int kPatch = 16;
+  constexpr int kPatch = 16;  // device pixels
   constexpr Rgb kPatchColour{255, 0, 255};
+  const int width = device_pixels(kGrabWidth);
   const auto deadline = Clock::now() + timeout;
   for (int frame = 0; frame < frames; ++frame) {
-    if (!x_->paint(window_, kGrabWidth - kPatch, 0, kPatch, kPatch, kPatchColour)) return false;
+    if (!x_->paint(window_, width - kPatch, 0, kPatch, kPatch, kPatchColour)) return false;
     for (bool covered = false; !covered;) {
       if (Clock::now() >= deadline) return false;
       std::this_thread::sleep_for(2ms);
-      const std::optional<Picture> top = x_->grab(window_, kGrabWidth, kPatch);
+      const std::optional<Picture> top = x_->grab(window_, width, kPatch);
       if (!top) return false;
       covered = true;
       for (int y = 0; y < kPatch && covered; ++y) {
-        for (int x = kGrabWidth - kPatch; x < kGrabWidth && covered; ++x) {
+        for (int x = width - kPatch; x < width && covered; ++x) {
           covered = top->at(x, y) != kPatchColour;
         }
       }
@@ -192,9 +215,10 @@ void ProgramWindowTest::click(const std::vector<Click>& clicks) {
   const std::string window = std::to_string(window_);
   for (const Click& c : clicks) {
     // "--delay" is the wait after the click, even for a single one.
-    args.insert(args.end(), {"mousemove", "--window", window, std::to_string(c.x),
-                             std::to_string(c.y), "click", "--delay", std::to_string(c.pause_ms),
-                             std::to_string(static_cast<int>(c.button))});
+    args.insert(args.end(),
+                {"mousemove", "--window", window, std::to_string(device_pixels(c.x)),
+                 std::to_string(device_pixels(c.y)), "click", "--delay", std::to_string(c.pause_ms),
+                 std::to_string(static_cast<int>(c.button))});
   }
   const ToolRun run = run_tool(args, env_, 60s);
   EXPECT_EQ(run.status, 0) << "xdotool failed for " << clicks.size() << " clicks";

@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 enum class Button { Left = 1, Right = 3 };
 
 struct Click {
-  int x = 0;  // window coordinates
+  int x = 0;  // the game's logical pixels in the window
   int y = 0;
   Button button = Button::Left;
   // Wait after the click. The program looks at the mouse once per frame (about 16 ms), and
@@ -46,6 +46,21 @@ class ProgramWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // Called by SetUp once the display runs and before the program starts, with the program's
+  // environment: a fixture for another screen sets that screen up here. A fatal failure in it
+  // stops SetUp.
+  virtual void prepare_screen(Environment& /*env*/) {}
+
+  // Device pixels per logical pixel that the program must draw at: its window is 800 × 600 times
+  // this (rounded), readings sample the middle of each logical pixel, and a click lands on the
+  // device pixel nearest to its point times this, which a whole scale, and Windows' rounding at
+  // any scale, take back to the point. A fixture for another screen sets it before SetUp.
+  double scale = 1.0;
+  [[nodiscard]] int device_pixels(int logical) const;
+
+  // The window's device pixels over the reading's area, kGrabWidth × kGrabHeight logical pixels.
+  std::optional<Picture> grab_device();
 
   // A reading that two grabs in a row agree on, so that a frame being put on screen is never
   // read half old, half new. A reading with a fault says why if the window cannot be grabbed.
@@ -78,6 +93,7 @@ class ProgramWindowTest : public ::testing::Test {
   std::optional<int> close_window(std::chrono::milliseconds timeout);
 
   bool program_running() { return program_.running(); }
+  [[nodiscard]] const std::string& display_name() const { return display_->name(); }
   std::optional<int> program_status() const { return program_.status(); }
 
   // Time from starting the program to its first frame.

@@ -102,6 +102,8 @@ class Picture {
                    static_cast<std::size_t>(x)];
   }
 
+  friend bool operator==(const Picture&, const Picture&) = default;
+
  private:
   int width_;
   int height_;
