@@ -62,6 +62,6 @@ if(CHECKERS_E2E_LAUNCHER AND e2e_program MATCHES "\\.exe$" AND WINESERVER_PROGRA
     WINESERVER_PROGRAM="${WINESERVER_PROGRAM}"
     CHECKERS_E2E_WINE_PREFIX="${CMAKE_BINARY_DIR}/wine-scaled"
   )
-  gtest_discover_tests(e2e_wine_tests PROPERTIES TIMEOUT 300 LABELS "e2e;wine"
+  gtest_discover_tests(e2e_wine_tests PROPERTIES TIMEOUT 300 LABELS wine
                        RESOURCE_LOCK wine-scaled)
 endif()

@@ -218,8 +218,9 @@ Bitboard destinations(const MoveList& moves) {
 }
 
 TEST_P(WineScreenScaleTest, DrawsSharpAtTheScreensScaleAndPlaysWithTheMouse) {
-  note("LogPixels ", GetParam().log_pixels, ": the window is ", device_pixels(800), " x ",
-       device_pixels(600), " device pixels");
+  // Nothing else can be read off a window of another size.
+  ASSERT_FALSE(HasFailure()) << "the client area is not 800 x 600 points at LogPixels "
+                             << GetParam().log_pixels;
   const BoardView first = wait_for_first_frame();
   ASSERT_TRUE(first.faults.empty());
   const std::vector<CheckersGame> openings = complete_turns(CheckersGame{});
