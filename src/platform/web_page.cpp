@@ -65,8 +65,7 @@ EM_JS(void, js_say_failure, (const char* sentence), {
 
 }  // namespace
 
-WebPage::WebPage(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer) {}
+WebPage::WebPage(SDL_Window* window) : window_(window) {}
 
 void WebPage::follow_viewport() {
   double css_width = 0;
@@ -85,7 +84,6 @@ void WebPage::follow_viewport() {
   if (width != fit.canvas_width || height != fit.canvas_height) {
     SDL_SetWindowSize(window_, fit.canvas_width, fit.canvas_height);
   }
-  if (fit.scale != fit_.scale) SDL_RenderSetScale(renderer_, fit.scale, fit.scale);
   fit_ = fit;
 }
 
@@ -102,10 +100,8 @@ CanvasContext WebPage::canvas_context() {
   return CanvasContext::restored;
 }
 
-void WebPage::use(SDL_Window* window, SDL_Renderer* renderer) {
+void WebPage::use(SDL_Window* window) {
   window_ = window;
-  renderer_ = renderer;
-  // A new renderer draws at scale 1 until told otherwise.
   fit_ = PageFit{0, 0, 1.0F};
 }
 

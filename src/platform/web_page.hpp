@@ -22,10 +22,9 @@ enum class CanvasContext {
 
 class WebPage {
  public:
-  // The squares and the frame are filled rectangles, sharp at any scale; the piece images keep
-  // the renderer's linear sampling, which at the scales that are not whole numbers (a phone's)
-  // keeps their rims even, where nearest sampling would make texels two and three pixels wide.
-  WebPage(SDL_Window* window, SDL_Renderer* renderer);
+  // The page sets the canvas's size; the scale that it computes (scale()) is the renderer's,
+  // which the frame loop applies with the pieces' sampling (render_scale.hpp).
+  explicit WebPage(SDL_Window* window);
 
   // Once a frame, before the events are read: follows the canvas's CSS size and the device pixel
   // ratio, which change on a resize, a rotation, a zoom or a move to another monitor.
@@ -40,12 +39,11 @@ class WebPage {
   void watch_canvas_context();
   // Once a frame, first: a return is reported once.
   CanvasContext canvas_context();
-  // The window and renderer made anew after the context came back; the fit is applied again.
-  void use(SDL_Window* window, SDL_Renderer* renderer);
+  // The window made anew after the context came back; the fit is applied again.
+  void use(SDL_Window* window);
 
  private:
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
   PageFit fit_{0, 0, 1.0F};
   int restores_seen_ = 0;
 };
