@@ -58,7 +58,9 @@ std::vector<CheckersGame> complete_turns(const CheckersGame& game) {
 }
 
 void ProgramWindowTest::SetUp() {
-  display_ = std::make_unique<VirtualDisplay>(kXvfb);
+  // Room for the window at its scale.
+  display_ = scale > 1 ? std::make_unique<VirtualDisplay>(kXvfb, 2048, 1536)
+                       : std::make_unique<VirtualDisplay>(kXvfb);
   ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
   x_ = std::make_unique<XConnection>(display_->name());
   ASSERT_TRUE(x_->connected()) << "cannot connect to Xvfb on " << display_->name();

@@ -143,8 +143,9 @@ class XConnection {
 // A private X server: Xvfb on a display number that it picks itself.
 class VirtualDisplay {
  public:
-  // Starts Xvfb and waits until it accepts clients. `name()` is empty if that failed.
-  explicit VirtualDisplay(const std::string& xvfb_program);
+  // Starts Xvfb with a screen of `width` × `height` pixels and waits until it accepts clients.
+  // `name()` is empty if that failed.
+  explicit VirtualDisplay(const std::string& xvfb_program, int width = 1024, int height = 768);
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
   ~VirtualDisplay() { stop(); }
