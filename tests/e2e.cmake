@@ -9,6 +9,9 @@ set(CHECKERS_E2E_LAUNCHER "" CACHE FILEPATH
     "A program that starts CHECKERS_E2E_PROGRAM, given as its first argument (a Wine wrapper)")
 find_program(XVFB_PROGRAM Xvfb)
 find_program(XDOTOOL_PROGRAM xdotool)
+# For the screens of other scales: the X resources, and a Wayland compositor.
+find_program(XRDB_PROGRAM xrdb)
+find_program(WESTON_PROGRAM weston)
 find_package(X11)
 
 if(CHECKERS_E2E_PROGRAM)
@@ -33,18 +36,41 @@ add_library(e2e_window STATIC
 )
 target_include_directories(e2e_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(e2e_window PUBLIC checkers_core GTest::gtest PRIVATE X11::X11)
+# Missing tools fail the tests that need them (the screens of other scales), not the build.
+foreach(tool XRDB_PROGRAM WESTON_PROGRAM)
+  if(NOT ${tool})
+    set(${tool} "")
+  endif()
+endforeach()
 target_compile_definitions(e2e_window PUBLIC
   CHECKERS_PROGRAM="${e2e_program}"
   CHECKERS_PROGRAM_LAUNCHER="${CHECKERS_E2E_LAUNCHER}"
   XVFB_PROGRAM="${XVFB_PROGRAM}"
   XDOTOOL_PROGRAM="${XDOTOOL_PROGRAM}"
+  XRDB_PROGRAM="${XRDB_PROGRAM}"
+  WESTON_PROGRAM="${WESTON_PROGRAM}"
 )
+
+# The board compared texel for texel with the images in assets/, decoded by this system's
+# SDL_image, for the screens of other scales.
+macro(checkers_e2e_sharp_board target)
+  include(${PROJECT_SOURCE_DIR}/cmake/sdl.cmake)
+  target_sources(${target} PRIVATE e2e/sharp_board.cpp)
+  target_link_libraries(${target} PRIVATE SDL2::SDL2 SDL2_image::SDL2_image)
+  target_compile_definitions(${target} PRIVATE
+                             CHECKERS_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+endmacro()
 
 add_executable(e2e_tests
   e2e/play_test.cpp
   e2e/click_storm_test.cpp
 )
 target_link_libraries(e2e_tests PRIVATE e2e_window GTest::gtest_main)
+# The screens of other scales, for the game built here.
+if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
+  target_sources(e2e_tests PRIVATE e2e/screen_scale_test.cpp)
+  checkers_e2e_sharp_board(e2e_tests)
+endif()
 # The tests run the program, so building them builds it.
 if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
   add_dependencies(e2e_tests checkers)
@@ -58,6 +84,7 @@ find_program(WINESERVER_PROGRAM wineserver)
 if(CHECKERS_E2E_LAUNCHER AND e2e_program MATCHES "\\.exe$" AND WINESERVER_PROGRAM)
   add_executable(e2e_wine_tests e2e/wine_scale_test.cpp)
   target_link_libraries(e2e_wine_tests PRIVATE e2e_window GTest::gtest_main)
+  checkers_e2e_sharp_board(e2e_wine_tests)
   target_compile_definitions(e2e_wine_tests PRIVATE
     WINESERVER_PROGRAM="${WINESERVER_PROGRAM}"
     CHECKERS_E2E_WINE_PREFIX="${CMAKE_BINARY_DIR}/wine-scaled"

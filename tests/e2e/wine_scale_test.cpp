@@ -1,8 +1,8 @@
 // checkers.exe under Wine on screens of 125%, 150% and 200% (LogPixels 120, 144, 192), each set in
 // a Wine prefix of this test's own: the window's client area is 800 × 600 points in device
 // pixels, the framed board fills its share of them, the squares' edges fall on whole device
-// pixels with no blended colour, at 200% each texel of a piece image is a 2 × 2 block, and clicks
-// at the points of squares select and move as at 100%.
+// pixels with no blended colour, at 200% the board is its images texel for texel in 2 × 2
+// blocks, and clicks at the points of squares select and move as at 100%.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "e2e/program_window.hpp"
+#include "e2e/sharp_board.hpp"
 
 namespace checkers::e2e {
 namespace {
@@ -57,7 +58,7 @@ std::optional<int> run_quietly(const std::vector<std::string>& argv, const Envir
 class WineScreenScaleTest : public ProgramWindowTest,
                             public ::testing::WithParamInterface<ScreenCase> {
  protected:
-  WineScreenScaleTest() { scale = GetParam().scale; }
+  [[nodiscard]] Screen screen() const override { return {GetParam().name, 0, 0, GetParam().scale}; }
 
   void prepare_screen(Environment& env) override {
     set_variable(env, "WINEPREFIX", kWinePrefix);
@@ -72,19 +73,6 @@ class WineScreenScaleTest : public ProgramWindowTest,
     ASSERT_TRUE(set && WIFEXITED(*set) && WEXITSTATUS(*set) == 0)
         << "wine reg add LogPixels " << GetParam().log_pixels << " in " << kWinePrefix << ": "
         << (set ? describe_wait_status(*set) : "did not end");
-  }
-
-  // A picture of the device pixels that two grabs in a row agree on.
-  Picture steady_picture() {
-    std::optional<Picture> previous = grab_device();
-    for (const auto deadline = Clock::now() + 3s; Clock::now() < deadline;) {
-      std::this_thread::sleep_for(5ms);
-      std::optional<Picture> current = grab_device();
-      if (previous && current && *previous == *current) return *current;
-      previous = std::move(current);
-    }
-    EXPECT_TRUE(previous) << "the window cannot be grabbed";
-    return previous.value_or(Picture(0, 0, {}));
   }
 
   // Where a line between cells lies in device pixels: k = 0 is the frame's inner edge at the left
@@ -155,44 +143,18 @@ class WineScreenScaleTest : public ProgramWindowTest,
                         << first_wrong;
   }
 
-  // At a whole scale s, each texel of the images on `squares` is an s × s block of one colour.
-  void expect_whole_texels(const Picture& picture, Bitboard squares) const {
-    const int s = static_cast<int>(scale);
-    int blocks = 0;
-    int mixed = 0;
-    std::string first_mixed;
-    for (std::uint64_t index = 0; index < 64; ++index) {
-      if ((squares & (Bitboard{1} << index)) == 0) continue;
-      const int left = edge(static_cast<int>(index % 8));
-      const int top = edge(static_cast<int>(index / 8));
-      for (int ty = 0; ty < 64; ++ty) {
-        for (int tx = 0; tx < 64; ++tx) {
-          const int x = left + s * tx;
-          const int y = top + s * ty;
-          const Rgb colour = picture.at(x, y);
-          bool uniform = true;
-          for (int dy = 0; dy < s && uniform; ++dy) {
-            for (int dx = 0; dx < s && uniform; ++dx)
-              uniform = picture.at(x + dx, y + dy) == colour;
-          }
-          ++blocks;
-          if (!uniform && mixed++ == 0) {
-            first_mixed = str("texel (", tx, ", ", ty, ") of square ", index % 8, ", ", index / 8);
-          }
-        }
-      }
-    }
-    EXPECT_GT(blocks, 0);
-    EXPECT_EQ(mixed, 0) << mixed << " of " << blocks << " texels are not one colour over " << s
-                        << " x " << s << " device pixels; the first: " << first_mixed;
-  }
-
-  void expect_sharp(const BoardView& view, Bitboard images) {
-    const Picture picture = steady_picture();
-    ASSERT_EQ(picture.width(), device_pixels(kGrabWidth));
-    expect_framed_board(picture);
-    expect_sharp_edges(picture, view);
-    if (scale == std::floor(scale)) expect_whole_texels(picture, images);
+  void expect_sharp(const BoardView& view) {
+    const std::optional<Picture> picture = grab_drawing_area();
+    ASSERT_TRUE(picture) << "the window cannot be grabbed";
+    expect_framed_board(*picture);
+    expect_sharp_edges(*picture, view);
+    if (scale() != std::floor(scale())) return;
+    // At a whole scale, every device pixel of the framed board is its logical pixel's colour.
+    const Sharpness seen = compare_with_board(*picture, static_cast<int>(scale()), view);
+    std::string examples;
+    for (const std::string& e : seen.examples) examples += "\n  " + e;
+    EXPECT_EQ(seen.wrong_pixels, 0)
+        << "of the board:" << ::testing::PrintToString(view) << examples;
   }
 };
 
@@ -231,7 +193,7 @@ TEST_P(WineScreenScaleTest, DrawsSharpAtTheScreensScaleAndPlaysWithTheMouse) {
   CheckersGame game = *opening;
   {
     SCOPED_TRACE("the first frame");
-    expect_sharp(first, game.board.occupied());
+    expect_sharp(first);
   }
 
   const std::optional<std::pair<Square, Move>> play = simple_move(game);
@@ -250,7 +212,7 @@ TEST_P(WineScreenScaleTest, DrawsSharpAtTheScreensScaleAndPlaysWithTheMouse) {
       << ") did not select it; seen:" << ::testing::PrintToString(view);
   {
     SCOPED_TRACE("the piece selected, its destinations highlighted");
-    expect_sharp(view, game.board.occupied());
+    expect_sharp(view);
   }
 
   CheckersGame after = game;

@@ -298,9 +298,10 @@ std::optional<WindowSize> XConnection::viewable_size(unsigned long window) {
   return WindowSize{attributes.width, attributes.height};
 }
 
-std::optional<Picture> XConnection::grab(unsigned long window, int width, int height) {
+std::optional<Picture> XConnection::grab(unsigned long window, int x0, int y0, int width,
+                                         int height) {
   if (!connected()) return std::nullopt;
-  XImage* image = XGetImage(state_->display, window, 0, 0, static_cast<unsigned>(width),
+  XImage* image = XGetImage(state_->display, window, x0, y0, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
   XSync(state_->display, False);
   if (image == nullptr) return std::nullopt;
