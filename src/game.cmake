@@ -45,13 +45,18 @@ if(EMSCRIPTEN)
   target_sources(checkers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/platform/web_page.cpp)
 endif()
 if(WIN32)
-  # A window program with no console, with its icon and version information.
+  # A window program with no console, with its icon, version information and manifest.
   set(CHECKERS_ICO ${PROJECT_SOURCE_DIR}/packaging/icons/checkers.ico)
+  set(CHECKERS_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/checkers.manifest)
+  # An assembly's version has four parts.
+  set(CHECKERS_MANIFEST_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/checkers.manifest.in ${CHECKERS_MANIFEST}
+                 @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/checkers.rc.in
                  ${CMAKE_CURRENT_BINARY_DIR}/checkers.rc @ONLY)
   target_sources(checkers PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/checkers.rc)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/checkers.rc PROPERTIES
-                              OBJECT_DEPENDS ${CHECKERS_ICO})
+                              OBJECT_DEPENDS "${CHECKERS_ICO};${CHECKERS_MANIFEST}")
   set_target_properties(checkers PROPERTIES WIN32_EXECUTABLE ON)
 endif()
 if(APPLE)

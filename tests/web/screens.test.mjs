@@ -336,8 +336,10 @@ describe('on a tablet and a high-DPI desktop', () => {
   });
 
   test('a desktop at 3x: every piece texel is 3 x 3 device pixels', async () => {
-    const {page} = await open({width: 1000, height: 700, deviceScaleFactor: 3});
-    const picture = await waitForPicture(page, (p) => p.width === 3000 && boardScale(p) === 3, 5000);
+    // Room for the framed board, in a canvas that Firefox draws (at 1000 x 700 CSS px, 3000 x 2100
+    // device px, it shows nothing).
+    const {page} = await open({width: 700, height: 600, deviceScaleFactor: 3});
+    const picture = await waitForPicture(page, (p) => p.width === 2100 && boardScale(p) === 3, 5000);
     assert.ok(picture, 'the page did not draw at the pixel ratio');
     assertSharpRow(picture, 3, 4);
     assertTexelForTexel(picture, 3, 0, 5, 'red_checker.png');
