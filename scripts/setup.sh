@@ -8,7 +8,7 @@
 #   setup.sh lint    lintian, which checks the .deb
 #   setup.sh minimum the oldest compilers the tree accepts: g++ 11, and clang 16 with libc++ 16;
 #                    and what building the oldest SDL2 and SDL2_image needs: curl, make, the X11,
-#                    OpenGL and EGL headers
+#                    Wayland, xkbcommon, OpenGL and EGL headers
 #   setup.sh web     the browser build: Emscripten, Node and npm, Chromium, Firefox, WebKitGTK's
 #                    WebDriver, Xvfb, CMake, Ninja, GoogleTest's sources, and dpkg-source for
 #                    SDL2's sources
@@ -36,7 +36,7 @@ test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-util
 package_packages=(dpkg-dev file)
 lint_packages=(lintian)
 minimum_packages=(g++-11 clang-16 libc++-16-dev libc++abi-16-dev libc++1-16 libc++abi1-16
-  curl make libxext-dev libgl-dev libegl-dev)
+  curl make libxext-dev libgl-dev libegl-dev libwayland-dev libxkbcommon-dev)
 web_packages=(cmake ninja-build dpkg-dev emscripten chromium firefox-esr webkit2gtk-driver xvfb
   googletest)
 # npm comes with some Node builds (NodeSource's); Debian's Node has it as a package of its own.

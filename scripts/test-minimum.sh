@@ -4,7 +4,8 @@
 #   - g++ 11 with libstdc++, against the oldest SDL2 and SDL2_image (Debian 11's 2.0.14 and 2.0.5,
 #     built from Debian's sources by scripts/lib/sdl-from-debian.sh and kept in its cache): the
 #     whole tree with warnings as errors, and the tests of the rules, the engine, the images, the
-#     renderer and the input, and the end-to-end game in Xvfb;
+#     renderer and the input, and the end-to-end game in Xvfb (on X11; the renderer's OpenGL
+#     drivers are skipped, as SDL 2.0.14's offscreen video driver has none);
 #   - clang 16 with libc++ 16: the whole tree with warnings as errors, and the rules' and the
 #     engine's tests.
 # The other test areas are built and run by the newest compilers (scripts/test.sh,
@@ -26,8 +27,9 @@ export CHECKERS_MINIMUM_SDL
 bash scripts/lib/sdl-from-debian.sh minimum
 
 stage "g++ 11, against SDL2 2.0.14 and SDL2_image 2.0.5"
-# The system's GoogleTest serves: it is built with g++ against the same libstdc++.
-cmake --preset minimum-gcc-11 >/dev/null
+# The system's GoogleTest serves: it is built with g++ against the same libstdc++. Configured
+# afresh, since the cache would keep where an earlier configure found SDL.
+cmake --preset minimum-gcc-11 --fresh >/dev/null
 # The system's SDL must not be what was found, compiled or linked.
 build=build/minimum-gcc-11
 grep -qxF "SDL2_DIR:PATH=$CHECKERS_MINIMUM_SDL/lib/cmake/SDL2" "$build/CMakeCache.txt" || {
@@ -51,7 +53,9 @@ for program in src/checkers tests/renderer_tests tests/images_tests; do
     exit 1
   fi
 done
-ctest --preset minimum-gcc-11 -j "$jobs"
+# Not the game in weston: SDL 2.0.14's Wayland window has a 16-bit colour buffer (the frame's
+# 76,63,45 shows as 74,60,41 in weston's output), which the texel-for-texel check rejects.
+ctest --preset minimum-gcc-11 -j "$jobs" -E Wayland
 
 stage "clang 16 with libc++ 16"
 # GoogleTest built with the same clang and libc++, where the preset looks for it.

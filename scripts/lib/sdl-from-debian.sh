@@ -74,12 +74,13 @@ case "$target" in
       gcc --version | head -n 1
       cmake --version | head -n 1
       # The headers and libraries that SDL's and SDL2_image's configures look for.
-      dpkg-query -W libc6-dev libx11-dev libxext-dev libgl-dev libegl-dev libpng-dev
+      dpkg-query -W libc6-dev libx11-dev libxext-dev libgl-dev libegl-dev libwayland-dev \
+        libxkbcommon-dev libpng-dev
     }
     # The offscreen video driver, off by default in 2.0.14, is the one the tests draw in.
-    # 2.0.14's Wayland code does not link with the newer Wayland headers (wl_proxy_marshal_flags);
-    # the tests use X11 and offscreen.
-    sdl_options=(-DSDL_STATIC=OFF -DSDL_SHARED=ON -DVIDEO_OFFSCREEN=ON -DVIDEO_WAYLAND=OFF)
+    # libwayland is linked, not loaded at run time: 2.0.14's table of the functions it loads
+    # lacks wl_proxy_marshal_flags, which the newer Wayland headers' code calls.
+    sdl_options=(-DSDL_STATIC=OFF -DSDL_SHARED=ON -DVIDEO_OFFSCREEN=ON -DWAYLAND_SHARED=OFF)
     ;;
   *) usage ;;
 esac
