@@ -6,11 +6,19 @@
 #include <optional>
 #include <utility>
 
+#include "checkers/check.hpp"
 #include "web_page.hpp"
 
 namespace checkers {
 
 namespace {
+
+#ifdef CHECKERS_PAGE_TEST_HOOKS
+// The page tests' way to a failed fatal check, which nothing in play reaches: the next frame fails
+// one. Only the page built with the tests has it.
+bool fail_a_check = false;
+extern "C" EMSCRIPTEN_KEEPALIVE void checkers_test_fail_a_check() { fail_a_check = true; }
+#endif
 
 // While the canvas cannot be drawn on, clicks on it play nothing: its events are dropped. False
 // once the application was asked to quit.
@@ -40,9 +48,16 @@ class BrowserLoop {
 
  private:
   void frame() {
+#ifdef CHECKERS_PAGE_TEST_HOOKS
+    check(!fail_a_check, "a check failed on purpose");
+#endif
     switch (page_.canvas_context()) {
       case CanvasContext::lost:
         if (!drop_events()) emscripten_cancel_main_loop();
+        return;
+      case CanvasContext::gone:
+        WebPage::start_again();
+        emscripten_cancel_main_loop();
         return;
       case CanvasContext::restored:
         if (!remake_canvas()) {
@@ -102,6 +117,8 @@ class BrowserLoop {
 
 void run_in_browser(WindowHandle window, RendererHandle renderer, MakePageGame make_game,
                     OpenWindow open_window) {
+  // The page says a failed check; its player sees no stderr.
+  set_fatal_hook(&say_fatal_check);
   auto* loop = new BrowserLoop(std::move(window), std::move(renderer), make_game, open_window);
   emscripten_set_main_loop_arg(&BrowserLoop::frame, loop, 0, 1);
 }
