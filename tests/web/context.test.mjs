@@ -36,7 +36,7 @@ describe('a lost WebGL context', () => {
       assert.ok(gone, `the board was still drawn with the context lost:${describeBoard(boardOf(await pixels(page)))}`);
     }
 
-    await restoreContext(page);
+    assert.equal(await restoreContext(page), true);
     const back = await waitForPicture(page, (p) => boardOf(p).join() === board.join(), 5000);
     assert.ok(back, `not the same board once the context was back:${describeBoard(boardOf(await pixels(page)))}`);
     const after = await playRedMove(page);

@@ -33,15 +33,15 @@ async function becomes(page, state) {
   return false;
 }
 
-const kNoHiding = {
-  webkit: 'WebKitGTK under Xvfb keeps each window visible: a window in front hides nothing, and ' +
-      'with no window manager a window is not minimised',
-};
-
-// Hides `page` behind a new tab in front of it; the tab, to show `page` again with, or null if
-// the engine leaves `page` visible.
+// Hides `page`: behind a new tab in front of it, or where each page is a window of its own
+// (WebKit's), by minimising its window. What shows it again (show), or null if the engine left it
+// visible.
 async function hide(page) {
-  if (kNoHiding[engine]) return null;
+  if (engine === 'webkit') {
+    await page.send('POST', '/window/minimize', {});
+    if (await becomes(page, 'hidden')) return {webkit: true};
+    return null;
+  }
   const cover = await shared.browser.newPage({width: 800, height: 600});
   await cover.bringToFront();
   if (await becomes(page, 'hidden')) return cover;
@@ -50,20 +50,33 @@ async function hide(page) {
   return null;
 }
 
+// WebDriver's Set Window Rect restores a minimised window.
 async function show(page, cover) {
-  await page.bringToFront();
-  await cover.close();
+  if (cover.webkit) {
+    await page.setViewport({width: 800, height: 600});
+  } else {
+    await page.bringToFront();
+    await cover.close();
+  }
   assert.ok(await becomes(page, 'visible'), `the page did not come back to the front: ${await visibility(page)}`);
 }
 
-// The game on a page that draws with WebGL, one Red move and Black's answer in: the page, the
-// board and when it started. Null (the test skipped) where the engine cannot hide a page or the
-// page draws without WebGL.
-async function gameToHide(t) {
-  if (kNoHiding[engine]) {
-    t.skip(kNoHiding[engine]);
-    return null;
+// Back to the page before: the history's own step, which the drivers do not all follow (puppeteer's
+// goBack waits in Firefox for a load that a page from the back-forward cache does not make).
+async function back(page) {
+  await page.evaluate(() => { setTimeout(() => history.back(), 0); });
+  const until = Date.now() + 30000;
+  for (;;) {
+    const at = await page.evaluate(() => `${location.pathname} ${document.readyState}`).catch(() => '');
+    if (/checkers\.html complete$/.test(at)) return;
+    if (Date.now() > until) throw new Error(`not back on the page: "${at}"`);
+    await sleep(100);
   }
+}
+
+// The game on a page that draws with WebGL, one Red move and Black's answer in: the page, the
+// board and when it started. Null (the test skipped) where the page draws without WebGL.
+async function gameToHide(t) {
   const {page} = await open(undefined, {webgl: true});
   if (!await page.evaluate(() => document.getElementById('canvas').getContext('webgl') !== null)) {
     t.skip('the page draws without WebGL in this browser: no context to lose');
@@ -98,7 +111,7 @@ async function awayAndBack(page, board, start, {frozen = false} = {}) {
   }
   assert.equal(await startedAt(page), start, 'the page started again while it was away');
   await show(page, cover);
-  await restoreContext(page);
+  assert.ok(await restoreContext(page), 'the page started again meanwhile');
   await assertBoard(page, board, 'once the context was back');
   assert.equal(await startedAt(page), start, 'the page started again');
 }
@@ -179,9 +192,8 @@ describe('a page left and come back to', () => {
       window.checkersShownAgain = [];
       addEventListener('pageshow', (e) => window.checkersShownAgain.push(e.persisted));
     });
-    await page.goto(shared.server.url('checkers.webmanifest'));
-    if (page.goBack) await page.goBack();
-    else await page.send('POST', '/back', {});
+    await page.goto(shared.server.url('checkers-192.png'));
+    await back(page);
     assert.equal(await started(page), '');
     const kept = await page.evaluate(() => window.checkersShownAgain ?? null);
     const fromCache = kept !== null && kept.includes(true);

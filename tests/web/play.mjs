@@ -128,7 +128,12 @@ export const loseContext = (page) => page.evaluate(() => {
   window.contextForTest.loseContext();
   return gl.isContextLost();
 });
-export const restoreContext = (page) => page.evaluate(() => window.contextForTest.restoreContext());
+// False where the page has no such extension: it started again, with a new context, since the loss.
+export const restoreContext = (page) => page.evaluate(() => {
+  if (!window.contextForTest) return false;
+  window.contextForTest.restoreContext();
+  return true;
+});
 
 // The record that the tab keeps, or null.
 export const storedRecord = (page) => page.evaluate((key) => sessionStorage.getItem(key), kRecordKey);
