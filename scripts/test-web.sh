@@ -34,8 +34,8 @@ display=$(cat "$display_file")
 [ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"
 
-(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-# The same test files in each engine, one run each (tests/web/browser.mjs).
+(cd tools/web/lib && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+# The same test files in each engine, one run each (tools/web/lib/browser.mjs).
 for browser in chromium firefox webkit; do
   stage "page tests ($browser)"
   (cd tests/web && CHECKERS_BROWSER=$browser \

@@ -7,9 +7,9 @@
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {boardOf, cannot, pixels, squaresWith, waitForPicture} from './browser.mjs';
+import {boardOf, cannot, gameStarted, pixels, squaresWith, waitForPicture} from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
-import {describeBoard, loseContext, playRedMove, restoreContext, started} from './play.mjs';
+import {describeBoard, loseContext, playRedMove, restoreContext} from './play.mjs';
 
 const {open} = oneBrowser();
 
@@ -58,7 +58,7 @@ describe('a lost WebGL context', () => {
     }
     // Within a few seconds the page loads again and resumes the game.
     await page.waitForFunction((t) => performance.timeOrigin !== t, {timeout: 15000, polling: 200}, firstStart);
-    assert.equal(await started(page), '');
+    await gameStarted(page);
     const resumed = boardOf(await pixels(page));
     assert.deepEqual(resumed, board, `not the game that was on the board:${describeBoard(resumed)}`);
     assert.ok(squaresWith(resumed, 'r').length > 0);

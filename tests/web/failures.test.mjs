@@ -8,8 +8,8 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {cannot, launch, pageDir, serve} from './browser.mjs';
-import {playRedMove, started} from './play.mjs';
+import {cannot, gameOrFailure, gameStarted, launch, pageDir, serve} from '../../tools/web/lib/browser.mjs';
+import {playRedMove} from './play.mjs';
 
 let browser;
 const cleanups = [];
@@ -37,7 +37,7 @@ async function pageWith(changes) {
 
 // The status line's text once it no longer says "Loading", within 20 s.
 async function said(page) {
-  const text = await started(page, 20000);
+  const text = await gameOrFailure(page, 20000);
   assert.notEqual(text, '', 'the game started as if nothing had failed');
   return text;
 }
@@ -91,7 +91,7 @@ describe('a game that fails while it runs', () => {
     cleanups.push(() => server.close());
     const page = await browser.newPage({width: 800, height: 600});
     await page.goto(server.url('checkers.html'));
-    assert.equal(await started(page), '');
+    await gameStarted(page);
     await playRedMove(page);
     // The game reads the canvas's size every frame: from now on that throws.
     await page.evaluate(() => {

@@ -7,9 +7,9 @@
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {boardOf, cannot, engine, pixels, waitForPicture} from './browser.mjs';
+import {boardOf, cannot, engine, gameOrFailure, pixels, waitForPicture} from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
-import {describeBoard, loseContext, playRedMove, restoreContext, started} from './play.mjs';
+import {describeBoard, loseContext, playRedMove, restoreContext} from './play.mjs';
 
 const shared = oneBrowser();
 const {open} = shared;
@@ -165,7 +165,7 @@ describe('a page that a phone puts away', () => {
     await sleep(2000);
     assert.equal(await startedAt(page), start, 'the page started again as soon as it was shown');
     await page.waitForFunction((s) => performance.timeOrigin !== s, {timeout: 15000, polling: 200}, start);
-    assert.equal(await started(page), '');
+    assert.equal(await gameOrFailure(page), '');
     await assertBoard(page, board, 'after the new start');
     // Once: a wait's length later the new start still stands, and nothing is said.
     const again = await startedAt(page);
@@ -194,7 +194,7 @@ describe('a page left and come back to', () => {
     });
     await page.goto(shared.server.url('checkers-192.png'));
     await back(page);
-    assert.equal(await started(page), '');
+    assert.equal(await gameOrFailure(page), '');
     const kept = await page.evaluate(() => window.checkersShownAgain ?? null);
     const fromCache = kept !== null && kept.includes(true);
     t.diagnostic(`${engine} ${fromCache ? 'kept the page in its back-forward cache' :

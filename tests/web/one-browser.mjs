@@ -3,7 +3,7 @@
 // `open(viewport)` opens the game in a fresh page.
 import {after, before} from 'node:test';
 
-import {launch, openGame, pageDir, serve} from './browser.mjs';
+import {launch, openGame, pageDir, serve} from '../../tools/web/lib/browser.mjs';
 
 export function oneBrowser() {
   const shared = {

@@ -3,35 +3,20 @@
 // the tab's storage read by script. Nothing here is particular to one browser.
 import assert from 'node:assert/strict';
 
-import {boardOf, centre, pixels, waitForPicture} from './browser.mjs';
+import {boardOf, centre, gameFrames, pixels, waitForPicture} from '../../tools/web/lib/browser.mjs';
 
-// Where the page keeps the game (web/checkers.html and src/platform/web_page.cpp agree on it).
+// Where the page keeps the game (src/platform/web_page.cpp).
 export const kRecordKey = 'checkers.game';
 
 export const describeBoard = (board) => `\n${board.join('\n')}`;
 
-// Two animation frames: the game's frame has then taken what came before.
-export const frames = (page) => page.evaluate(() => new Promise((resolve) => {
-  requestAnimationFrame(() => requestAnimationFrame(resolve));
-}));
-
+// The game reads the buttons once a frame, so two clicks in one frame would reach it together;
+// like a person's, each click is followed by two of the game's frames, so that it has taken the
+// click, and drawn what follows, before the next.
 export async function click(page, x, y, button = 'left') {
   const c = centre(x, y);
   await page.mouse.click(c.x, c.y, {button});
-  await frames(page);
-}
-
-// Until the loading line has gone (the game has drawn) or a failure is said; the line's text, or
-// '' once the game shows.
-export async function started(page, ms = 30000) {
-  await page.waitForFunction(() => {
-    const s = document.getElementById('status');
-    return s && (s.hidden || !/^Loading/.test(s.textContent));
-  }, {timeout: ms, polling: 100});
-  return page.evaluate(() => {
-    const s = document.getElementById('status');
-    return s.hidden ? '' : s.textContent;
-  });
+  await gameFrames(page);
 }
 
 // The squares of the board as the pieces stand, without the destinations shown.

@@ -9,7 +9,7 @@ import {describe, test} from 'node:test';
 import {
   boardOf, boardScale, cannot, centre, colours, frameColour, gameFrames, kFrame, pixel, pixels,
   same, squaresWith, waitForPicture,
-} from './browser.mjs';
+} from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
 
 const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};

@@ -1,5 +1,7 @@
-// What the browser tests and measurements share: a static file server on 127.0.0.1, the browser
-// engine under test, and the board read back from the page's pixels.
+// What the page's tests (tests/web) and tools (tools/web) share: a static file server on
+// 127.0.0.1, the browser engine under test, the waits for the game's frames, the board read back
+// from the page's pixels, and the browser's processes. Its npm packages are this folder's
+// (package.json).
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -9,7 +11,7 @@ import {PNG} from 'pngjs';
 
 import {launchWebKit} from './webkit.mjs';
 
-export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../..');
 // Built by scripts/lib/web-build.sh.
 export const pageDir = process.env.CHECKERS_PAGE_DIR ?? path.join(root, 'build/web/page');
 export const toolsDir = process.env.CHECKERS_WEB_TOOLS_DIR ?? path.join(root, 'build/web/tools');
@@ -143,52 +145,101 @@ export async function launch(extraArgs = []) {
   return engine === 'webkit' ? launchWebKit() : launchPuppeteer(extraArgs);
 }
 
-// Opens the game in a fresh page of `viewport` size and waits for its first frame: the page hides
-// its loading line once the game has drawn.
-// With `webgl`, the page's probe of WebGL is told a GPU's name where the engine lets a script run
-// before the page's (browser.mjs's `preload`), so that it draws with WebGL even on a software
-// rasteriser, as Firefox's under Xvfb is.
+// WebGL renderers' names that the page's probe is made to see (reportRenderer), so that it draws
+// the way chosen whatever the browser has: a GPU's (WebGL) or a software rasteriser's (SDL's
+// software renderer into a 2D canvas; src/platform/video_start.cpp has the names it takes so).
+export const standInRenderer = {
+  gpu: 'Mesa Intel(R) Graphics',
+  software: 'llvmpipe (LLVM 15.0.6, 256 bits)',
+};
+
+// From the next document that `page` opens on, every WebGL context reports `name` as its
+// RENDERER. A script that runs before the page's own: not in an engine that cannot('preload').
+export const reportRenderer = (page, name) => page.evaluateOnNewDocument((reported) => {
+  const get = WebGLRenderingContext.prototype.getParameter;
+  WebGLRenderingContext.prototype.getParameter = function (p) {
+    return p === this.RENDERER ? reported : get.call(this, p);
+  };
+}, name);
+
+// The RENDERER that a WebGL context of a canvas of its own reports in the page's document, as the
+// page's probe reads it, or '' where there is no WebGL.
+export const webglRenderer = (page) => page.evaluate(() => {
+  const gl = document.createElement('canvas').getContext('webgl');
+  return gl ? gl.getParameter(gl.RENDERER) : '';
+});
+
+// Opens the game in a fresh page of `viewport` size and waits for its first frame (gameStarted).
+// With `webgl`, the page's probe is told a GPU's name where the engine allows it, so that it draws
+// with WebGL even on a software rasteriser, as Firefox's under Xvfb is.
 export async function openGame(browser, url, viewport = {width: 800, height: 600}, {webgl = false} = {}) {
   const page = await browser.newPage({deviceScaleFactor: 1, ...viewport});
-  if (webgl && !cannot('preload')) {
-    await page.evaluateOnNewDocument(() => {
-      const get = WebGLRenderingContext.prototype.getParameter;
-      WebGLRenderingContext.prototype.getParameter = function (p) {
-        return p === this.RENDERER ? 'a GPU' : get.call(this, p);
-      };
-    });
-  }
+  if (webgl && !cannot('preload')) await reportRenderer(page, standInRenderer.gpu);
   await page.goto(url);
   await gameStarted(page);
   return {page};
 }
 
-// Until the page has hidden its loading line, or 30 s; a page that did not start is named with
+// What the page says once the game has drawn its first frame (it then hides its loading line):
+// '', or the failure sentence that it shows instead, within `ms`. A page that loads again
+// meanwhile (it reloads itself) is waited for too. A page that says neither in time is named with
 // its line and its script errors.
-export async function gameStarted(page) {
-  try {
-    await page.waitForFunction(() => document.getElementById('status').hidden, {timeout: 30000});
-  } catch (error) {
-    const line = await page.evaluate(() => document.getElementById('status').textContent).catch(() => '?');
-    throw new Error(`the game did not start: "${line}"; script errors ${JSON.stringify(await page.problems())} ` +
-                    `(${error.message})`);
+export async function gameOrFailure(page, ms = 30000) {
+  const until = Date.now() + ms;
+  let last = null;
+  for (;;) {
+    try {
+      const said = await page.evaluate(() => {
+        const s = document.getElementById('status');
+        if (!s) return null;
+        return s.hidden ? '' : /^Loading/.test(s.textContent) ? null : s.textContent;
+      });
+      if (said !== null) return said;
+    } catch (error) {
+      // The page was between two documents.
+      last = error;
+    }
+    if (Date.now() > until) {
+      const line = await page.evaluate(() => document.getElementById('status')?.textContent).catch(() => '?');
+      const problems = await Promise.resolve(page.problems?.()).catch(() => '?');
+      throw new Error(`the game did not start within ${ms} ms: its line "${line}", script errors ` +
+                      `${JSON.stringify(problems)}${last ? ` (${last.message})` : ''}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Until the game has drawn its first frame, within `ms`; a failure said on the page instead fails
+// with it.
+export async function gameStarted(page, ms = 30000) {
+  const said = await gameOrFailure(page, ms);
+  if (said !== '') {
+    const problems = await Promise.resolve(page.problems?.()).catch(() => '?');
+    throw new Error(`the game did not start: it says "${said}"; script errors ${JSON.stringify(problems)}`);
   }
 }
 
 // Until the game has run `count` more frames (its main loop's iterations, each of which reads the
-// input that came before it and draws): the sign that what was done before has been seen.
-export const gameFrames = (page, count = 2) => page.evaluate((n) => new Promise((resolve) => {
-  const module = window.Module;
-  const previous = module.postMainLoop;
-  let left = n;
-  module.postMainLoop = function (...args) {
-    previous?.apply(this, args);
-    if (--left === 0) {
+// input that came before it and draws): the sign that what was done before has been seen. A loop
+// that has stopped fails it within `ms`.
+export async function gameFrames(page, count = 2, ms = 10000) {
+  const ran = await page.evaluate((n, limit) => new Promise((resolve) => {
+    const module = window.Module;
+    const previous = module.postMainLoop;
+    let left = n;
+    const done = (value) => {
       module.postMainLoop = previous;
-      resolve(true);
-    }
-  };
-}), count);
+      clearTimeout(timer);
+      resolve(value);
+    };
+    const timer = setTimeout(() => done(n - left), limit);
+    module.postMainLoop = function (...args) {
+      previous?.apply(this, args);
+      if (--left === 0) done(n);
+    };
+  }), count, ms);
+  if (ran !== count) throw new Error(`the game ran ${ran} of ${count} frames in ${ms} ms`);
+}
 
 // The page's pixels, from a screenshot of the viewport: {width, height, data (RGBA)}.
 export async function pixels(page) {
@@ -302,3 +353,31 @@ export async function waitForPicture(page, test, ms) {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
+
+// The median of `values` (the upper one of an even count).
+export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The process `pid` and its descendants, as /proc lists them now (Linux): their pids, `pid` first.
+export function processTree(pid) {
+  const parents = new Map();
+  for (const p of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      // The parent is the second field after the command's closing parenthesis.
+      parents.set(Number(p), Number(fs.readFileSync(`/proc/${p}/stat`, 'utf8').replace(/^.*\) /s, '').split(' ')[1]));
+    } catch {
+      // a process that ended meanwhile
+    }
+  }
+  const tree = [pid];
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [p, parent] of parents) {
+      if (tree.includes(parent) && !tree.includes(p)) {
+        tree.push(p);
+        grown = true;
+      }
+    }
+  }
+  return tree;
+}
+
