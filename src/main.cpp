@@ -15,6 +15,7 @@
 #include "checkers/checkers_game.hpp"
 #include "checkers/checkers_gui.hpp"
 #include "platform/human_input.hpp"
+#include "platform/render_scale.hpp"
 #include "platform/video_start.hpp"
 #ifdef __EMSCRIPTEN__
 #include "platform/browser_loop.hpp"
@@ -62,9 +63,18 @@ class MainRoutine {
   explicit MainRoutine(SDL_Renderer* renderer, const CheckersGame& start = CheckersGame{})
       : renderer_(renderer), start_(start) {}
 
-  void frame(const FrameInput& frame_input) {
+  // `scale`: device pixels per logical pixel (render_scale.hpp), this frame.
+  void frame(const FrameInput& frame_input, float scale) {
     if (!state_) state_.emplace(renderer_, start_);
     GameState& s = *state_;
+    if (scale != applied_scale_) {
+      SDL_RenderSetScale(renderer_, scale, scale);
+      s.gui->set_texture_scale_mode(checkers::piece_sampling(scale) ==
+                                            checkers::PieceSampling::nearest
+                                        ? SDL_ScaleModeNearest
+                                        : SDL_ScaleModeLinear);
+      applied_scale_ = scale;
+    }
 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -90,10 +100,12 @@ class MainRoutine {
   void use_renderer(SDL_Renderer* renderer) {
     renderer_ = renderer;
     if (state_) state_->gui.emplace(renderer);
+    applied_scale_ = 0.0F;  // a new renderer and new textures know no scale yet
   }
 
  private:
   SDL_Renderer* renderer_;
+  float applied_scale_ = 0.0F;
   CheckersGame start_;
   std::optional<GameState> state_;
 };
@@ -144,10 +156,40 @@ int fail(const char* what) {
   return 1;
 }
 
-WindowHandle open_window() {
+// The game's drawing area in logical pixels.
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+
+// `enlargement` times the logical size (render_scale.hpp). On the desktop the drawable has the
+// device pixels where the system offers it (Wayland, macOS, Windows with SDL's DPI scaling); in
+// a browser the page sizes the canvas itself (web_page.hpp).
+WindowHandle open_window(int enlargement = 1) {
+#ifdef __EMSCRIPTEN__
+  constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE;
+#else
+  constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   return WindowHandle(SDL_CreateWindow("Checkers", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       800, 600, SDL_WINDOW_RESIZABLE));
+                                       kWindowWidth * enlargement, kWindowHeight * enlargement,
+                                       kFlags));
 }
+
+#ifndef __EMSCRIPTEN__
+// This frame's scale of the desktop window: checked every frame (two cheap queries), so that a
+// move to a monitor of another scale, or a change of the screen's scale, is followed at once.
+checkers::WindowScale current_window_scale(SDL_Window* window, SDL_Renderer* renderer,
+                                           int enlargement) {
+  int window_width = 0;
+  int window_height = 0;
+  int drawable_width = 0;
+  int drawable_height = 0;
+  SDL_GetWindowSize(window, &window_width, &window_height);
+  if (SDL_GetRendererOutputSize(renderer, &drawable_width, &drawable_height) != 0) {
+    drawable_width = window_width;
+  }
+  return checkers::window_scale(window_width, drawable_width, enlargement);
+}
+#endif
 
 #ifdef __EMSCRIPTEN__
 // The game as the browser's loop drives it (src/platform/browser_loop.hpp).
@@ -155,9 +197,9 @@ class PageGame final : public checkers::PageGame {
  public:
   PageGame(SDL_Renderer* renderer, const CheckersGame& start) : amain_(renderer, start) {}
 
-  bool frame(float pixels_per_unit) override {
-    if (!events_.poll(pixels_per_unit)) return false;
-    amain_.frame(events_.input());
+  bool frame(float scale) override {
+    if (!events_.poll(scale)) return false;
+    amain_.frame(events_.input(), scale);
     return true;
   }
   [[nodiscard]] const CheckersGame* game() const override { return amain_.game(); }
@@ -176,20 +218,35 @@ std::unique_ptr<checkers::PageGame> make_page_game(SDL_Renderer* renderer,
 #endif
 
 int run() {
+#ifdef __EMSCRIPTEN__
   WindowHandle window = open_window();
+#else
+  // X11 gives no high-DPI drawable: where the screen's pixels are small the window itself is made
+  // larger and drawn at that scale. Elsewhere this is 1.
+  int enlargement = checkers::window_enlargement();
+  WindowHandle window = open_window(enlargement);
+  if (!window && checkers::restart_video_off_wayland()) {
+    enlargement = checkers::window_enlargement();
+    window = open_window(enlargement);
+  }
+#endif
   if (!window) return fail("cannot open the window");
   const checkers::WindowRenderer made = checkers::create_window_renderer(window.get());
   RendererHandle renderer(made.renderer);
   if (!renderer) return fail("cannot create a renderer");
 #ifdef __EMSCRIPTEN__
-  checkers::run_in_browser(std::move(window), std::move(renderer), &make_page_game, &open_window);
+  checkers::run_in_browser(std::move(window), std::move(renderer), &make_page_game,
+                           [] { return open_window(); });
   return 0;
 #else
   MainRoutine amain(renderer.get());
   EventPump events;
   checkers::FramePacer pacer(window.get(), made.presents_in_step_with_display);
-  while (events.poll()) {
-    amain.frame(events.input());
+  for (;;) {
+    const checkers::WindowScale scale =
+        current_window_scale(window.get(), renderer.get(), enlargement);
+    if (!events.poll(scale.pointer_divisor)) break;
+    amain.frame(events.input(), scale.scale);
     pacer.end_frame();
   }
   return 0;

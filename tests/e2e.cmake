@@ -9,6 +9,9 @@ set(CHECKERS_E2E_LAUNCHER "" CACHE FILEPATH
     "A program that starts CHECKERS_E2E_PROGRAM, given as its first argument (a Wine wrapper)")
 find_program(XVFB_PROGRAM Xvfb)
 find_program(XDOTOOL_PROGRAM xdotool)
+# For the screens of other scales: the X resources, and a Wayland compositor.
+find_program(XRDB_PROGRAM xrdb)
+find_program(WESTON_PROGRAM weston)
 find_package(X11)
 
 if(CHECKERS_E2E_PROGRAM)
@@ -34,12 +37,28 @@ add_executable(e2e_tests
 )
 target_include_directories(e2e_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(e2e_tests PRIVATE checkers_core X11::X11 GTest::gtest_main)
+# Missing tools fail the tests that need them (the screens of other scales), not the build.
+foreach(tool XRDB_PROGRAM WESTON_PROGRAM)
+  if(NOT ${tool})
+    set(${tool} "")
+  endif()
+endforeach()
 target_compile_definitions(e2e_tests PRIVATE
   CHECKERS_PROGRAM="${e2e_program}"
   CHECKERS_PROGRAM_LAUNCHER="${CHECKERS_E2E_LAUNCHER}"
   XVFB_PROGRAM="${XVFB_PROGRAM}"
   XDOTOOL_PROGRAM="${XDOTOOL_PROGRAM}"
+  XRDB_PROGRAM="${XRDB_PROGRAM}"
+  WESTON_PROGRAM="${WESTON_PROGRAM}"
 )
+# The screens of other scales, for the game built here: its board compared texel for texel with
+# the images in assets/, decoded by SDL_image.
+if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
+  include(${PROJECT_SOURCE_DIR}/cmake/sdl.cmake)
+  target_sources(e2e_tests PRIVATE e2e/sharp_board.cpp e2e/screen_scale_test.cpp)
+  target_link_libraries(e2e_tests PRIVATE SDL2::SDL2 SDL2_image::SDL2_image)
+  target_compile_definitions(e2e_tests PRIVATE CHECKERS_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+endif()
 # The tests run the program, so building them builds it.
 if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
   add_dependencies(e2e_tests checkers)

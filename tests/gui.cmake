@@ -10,7 +10,10 @@ add_executable(input_tests ${CMAKE_CURRENT_SOURCE_DIR}/gui/human_input_test.cpp)
 target_link_libraries(input_tests PRIVATE checkers_input test_support GTest::gtest_main)
 gtest_discover_tests(input_tests)
 
-add_executable(page_fit_tests ${CMAKE_CURRENT_SOURCE_DIR}/gui/page_fit_test.cpp)
+add_executable(page_fit_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/gui/page_fit_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gui/render_scale_test.cpp
+)
 target_link_libraries(page_fit_tests PRIVATE checkers_page_fit GTest::gtest_main)
 gtest_discover_tests(page_fit_tests)
 

@@ -38,7 +38,7 @@ class BrowserLoop {
       : open_window_(open_window),
         window_(std::move(window)),
         renderer_(std::move(renderer)),
-        page_(window_.get(), renderer_.get()),
+        page_(window_.get()),
         kept_(kept_game()),
         game_(make_game(renderer_.get(), kept_.value_or(CheckersGame{}))) {
     page_.watch_canvas_context();
@@ -100,7 +100,7 @@ class BrowserLoop {
           "game again.");
       return false;
     }
-    page_.use(window_.get(), renderer_.get());
+    page_.use(window_.get());
     game_->use_renderer(renderer_.get());
     return true;
   }

@@ -17,9 +17,10 @@ class PageGame {
  public:
   virtual ~PageGame() = default;
 
-  // Reads the events that came since the last frame, pointer positions divided by
-  // `pixels_per_unit`, then plays and draws one frame; false once the game was asked to quit.
-  virtual bool frame(float pixels_per_unit) = 0;
+  // Reads the events that came since the last frame, then plays and draws one frame at `scale`
+  // device pixels per logical pixel (web_page.hpp's scale(): the renderer's scale, and the divisor
+  // of pointer positions); false once the game was asked to quit.
+  virtual bool frame(float scale) = 0;
   // The game as it stands; null before the first frame.
   [[nodiscard]] virtual const CheckersGame* game() const = 0;
   // Before the renderer goes: its textures go first.

@@ -92,8 +92,7 @@ EM_JS(void, js_hand_over_check, (const char* message),
 
 }  // namespace
 
-WebPage::WebPage(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer) {}
+WebPage::WebPage(SDL_Window* window) : window_(window) {}
 
 void WebPage::follow_viewport() {
   double css_width = 0;
@@ -112,7 +111,6 @@ void WebPage::follow_viewport() {
   if (width != fit.canvas_width || height != fit.canvas_height) {
     SDL_SetWindowSize(window_, fit.canvas_width, fit.canvas_height);
   }
-  if (fit.scale != fit_.scale) SDL_RenderSetScale(renderer_, fit.scale, fit.scale);
   fit_ = fit;
 }
 
@@ -152,10 +150,8 @@ void WebPage::start_again() {
       "starts it again.");
 }
 
-void WebPage::use(SDL_Window* window, SDL_Renderer* renderer) {
+void WebPage::use(SDL_Window* window) {
   window_ = window;
-  renderer_ = renderer;
-  // A new renderer draws at scale 1 until told otherwise.
   fit_ = PageFit{0, 0, 1.0F};
 }
 

@@ -26,8 +26,10 @@ enum class CanvasContext {
 
 class WebPage {
  public:
-  // The page of the game's window and renderer; nothing is asked of the browser yet.
-  WebPage(SDL_Window* window, SDL_Renderer* renderer);
+  // The page of the game's window; nothing is asked of the browser yet. The scale that it
+  // computes (scale()) is the renderer's, which the frame loop applies with the pieces' sampling
+  // (render_scale.hpp).
+  explicit WebPage(SDL_Window* window);
   // The browser's listeners hold this page.
   WebPage(const WebPage&) = delete;
   WebPage& operator=(const WebPage&) = delete;
@@ -54,12 +56,11 @@ class WebPage {
   // What the browser's listeners tell (EM_JS code, in web_page.cpp).
   enum class Event { lost, restored, visibility };
   void on_event(Event event, double now_ms, bool seen);
-  // The window and renderer made anew after the context came back; the fit is applied again.
-  void use(SDL_Window* window, SDL_Renderer* renderer);
+  // The window made anew after the context came back; the fit is applied again.
+  void use(SDL_Window* window);
 
  private:
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
   PageFit fit_{0, 0, 1.0F};
   bool lost_ = false;
   bool restored_ = false;
