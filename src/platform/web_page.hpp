@@ -78,8 +78,8 @@ void keep_game(const CheckersGame& game);
 // Says on the page, in place of the game, that it cannot go on, and why (one sentence).
 void say_failure(const char* sentence);
 
-// A failed fatal check's message, with its place, is handed to the page, whose handler of the
-// abort that follows says it (checkers/check.hpp calls this before aborting).
+// Hands a failed fatal check's message, with its place, to the page, whose handler of the abort
+// that follows says it: the fatal hook (checkers/check.hpp) of the browser's loop.
 void say_fatal_check(std::string_view what, const SourceLocation& where);
 
 }  // namespace checkers
