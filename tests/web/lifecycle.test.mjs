@@ -3,7 +3,9 @@
 // cache. A phone's browser takes the WebGL context of a page that it hides and gives it back when
 // the page is shown, so the context is lost on the hidden page, for longer than the page's wait
 // of a few seconds for it, and only the time seen counts. Each test waits 6 s where the page is
-// away; the wait itself is tested in C++ (tests/gui/context_wait_test.cpp).
+// away; the wait itself is tested in C++ (tests/gui/context_wait_test.cpp). Chromium freezes only
+// hidden pages, so the frozen page is hidden first: a visible one frozen over the DevTools protocol
+// comes back, in headless Chromium, "hidden" and with no animation frames, whatever the page.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
