@@ -3,10 +3,10 @@
 // (checkers_test_fail_a_check, in src/platform/browser_loop.cpp): the next frame fails a check
 // through the rules library's own check(), which aborts.
 import assert from 'node:assert/strict';
-import {describe, test} from 'node:test';
 
 import {oneBrowser} from './one-browser.mjs';
 import {playRedMove} from './play.mjs';
+import {describe, test} from './runner.mjs';
 
 const {open} = oneBrowser();
 

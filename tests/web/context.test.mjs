@@ -5,11 +5,11 @@
 // draw with WebGL wherever it can be (see openGame), since a page drawn in software has no
 // context to lose.
 import assert from 'node:assert/strict';
-import {describe, test} from 'node:test';
 
 import {boardOf, cannot, gameStarted, pixels, squaresWith, waitForPicture} from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
 import {describeBoard, loseContext, playRedMove, restoreContext} from './play.mjs';
+import {describe, test} from './runner.mjs';
 
 const {open} = oneBrowser();
 

@@ -6,18 +6,15 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
 
 import {cannot, gameOrFailure, gameStarted, launch, pageDir, serve} from '../../tools/web/lib/browser.mjs';
 import {playRedMove} from './play.mjs';
+import {after, before, describe, endAll, test} from './runner.mjs';
 
 let browser;
 const cleanups = [];
 before(async () => { browser = await launch(); });
-after(async () => {
-  for (const cleanup of cleanups.reverse()) await cleanup();
-  await browser?.close();
-});
+after(() => endAll([() => browser?.close(), ...cleanups]));
 
 // A server of the page's folder with some files changed (content) or missing (null), on a port
 // of its own: another origin, so no service worker of another case serves it.

@@ -5,11 +5,11 @@
 // tests/gui/context_wait_test.cpp). lifecycle.test.mjs has the page frozen, started again, and
 // away through the history.
 import assert from 'node:assert/strict';
-import {describe, test} from 'node:test';
 
 import {awayAndBack, gameToHide, statusShown} from './away.mjs';
 import {oneBrowser} from './one-browser.mjs';
 import {playRedMove} from './play.mjs';
+import {describe, test} from './runner.mjs';
 
 const shared = oneBrowser();
 const {open} = shared;

@@ -5,7 +5,6 @@
 // DevTools protocol comes back, in headless Chromium, "hidden" and with no animation frames,
 // whatever the page. hidden.test.mjs has the page hidden with its context lost and given back.
 import assert from 'node:assert/strict';
-import {describe, test} from 'node:test';
 
 import {cannot, engine, gameOrFailure} from '../../tools/web/lib/browser.mjs';
 import {
@@ -13,6 +12,7 @@ import {
 } from './away.mjs';
 import {oneBrowser} from './one-browser.mjs';
 import {loseContext, playRedMove} from './play.mjs';
+import {describe, test} from './runner.mjs';
 
 const shared = oneBrowser();
 const {open} = shared;

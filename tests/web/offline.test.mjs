@@ -7,17 +7,15 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, describe, test} from 'node:test';
 
 import {
   boardOf, cannot, gameStarted, launch, pageDir, pixels, root, serve, squaresWith,
 } from '../../tools/web/lib/browser.mjs';
+import {after, describe, endAll, test} from './runner.mjs';
 
 const prefix = '/games/checkers/';
 const cleanups = [];
-after(async () => {
-  for (const cleanup of cleanups.reverse()) await cleanup();
-});
+after(() => endAll(cleanups));
 
 async function setUp(dirs = [pageDir]) {
   const server = await serve(...dirs, {prefix});

@@ -7,7 +7,6 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {describe, test} from 'node:test';
 
 import {
   boardOf, cannot, difference, gameStarted, kFrame, kSquare, kOrigin, pageDir, pixels, readPpm,
@@ -15,6 +14,7 @@ import {
 } from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
 import {click} from './play.mjs';
+import {describe, test} from './runner.mjs';
 
 const shared = oneBrowser();
 const {open} = shared;

@@ -4,13 +4,13 @@
 // the page shows is read from its pixels; the full table of bad records is tested in C++
 // (tests/rules/position_text_test.cpp).
 import assert from 'node:assert/strict';
-import {describe, test} from 'node:test';
 
 import {boardOf, cannot, gameStarted, pixels, squaresWith, waitForPicture} from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
 import {
   boardOfRecord, click, describeBoard, kRecordKey, playRedMove, storedRecord,
 } from './play.mjs';
+import {describe, test} from './runner.mjs';
 
 const shared = oneBrowser();
 const {open} = shared;

@@ -4,13 +4,13 @@
 // drag or a second finger plays nothing. All is read from the page's pixels (screenshots are in
 // device pixels).
 import assert from 'node:assert/strict';
-import {describe, test} from 'node:test';
 
 import {
   boardOf, boardScale, cannot, centre, colours, frameColour, gameFrames, kFrame, pixel, pixels,
   same, squaresWith, waitForPicture,
 } from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
+import {describe, test} from './runner.mjs';
 
 const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const tablet = {width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true};

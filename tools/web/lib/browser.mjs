@@ -9,7 +9,10 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {PNG} from 'pngjs';
 
+import {processTree, signalAll, sleep} from './processes.mjs';
 import {launchWebKit} from './webkit.mjs';
+
+export {processTree} from './processes.mjs';
 
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../..');
 // Built by scripts/lib/web-build.sh.
@@ -67,6 +70,15 @@ export async function serve(...args) {
   };
 }
 
+// The longest that one call to a browser may take (a page's script, a screenshot, a navigation)
+// before it fails its test: a browser that stops answering fails within it.
+export const kCallLimit = 30000;
+
+// Whether `error` says that the browser failed (it did not answer in time, or has gone), rather
+// than the page: a wait gives up on it at once.
+export const browserFailed = (error) => !!error?.browserFailed ||
+    /timed out|Target closed|Connection closed|Session closed|browser has disconnected/i.test(error?.message ?? '');
+
 // The engine that the tests drive: CHECKERS_BROWSER=chromium (the default), firefox or webkit.
 // Each is Debian's own build. Whatever the engine, a page offers the same few calls, those of
 // puppeteer's Page that the tests use: goto, reload, title, evaluate, waitForFunction,
@@ -99,17 +111,20 @@ export const cannot = (...needs) => needs.map((n) => missing[engine][n]).find(Bo
 // SwiftShader draws Chromium's WebGL where there is no GPU; Firefox draws it with Mesa where it
 // has a display (Xvfb), and has none without. Chromium will not start as root with its sandbox,
 // so only root goes without it. `extraArgs` go on Chromium's command line.
-async function launchPuppeteer(extraArgs) {
+async function startPuppeteer(extraArgs) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `checkers-${engine}-`));
+  const limits = {timeout: kCallLimit, protocolTimeout: kCallLimit};
   const browser = await puppeteer.launch(engine === 'firefox' ? {
     browser: 'firefox',
     executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
     headless: true,
     userDataDir: profile,
+    ...limits,
   } : {
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
+    ...limits,
     args: [
       ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
       '--use-angle=swiftshader',
@@ -122,25 +137,48 @@ async function launchPuppeteer(extraArgs) {
       ...extraArgs,
     ],
   });
-  return {
-    browser,
+  return {browser, profile, pid: browser.process().pid};
+}
+
+// Ends a browser of startPuppeteer, given a few seconds to close, and then every process that it
+// started, whatever state it is in.
+async function endPuppeteer({browser, profile, pid}) {
+  const tree = processTree(pid);
+  await Promise.race([browser.close().catch(() => {}), sleep(5000)]);
+  signalAll(tree);
+  fs.rmSync(profile, {recursive: true, force: true});
+}
+
+async function launchPuppeteer(extraArgs) {
+  let current = await startPuppeteer(extraArgs);
+  const launched = {
+    browser: current.browser,
+    // A browser that has gone (it crashed or was killed) or stopped answering fails the test that
+    // used it; the next page is opened in a new one, so that the run goes on.
     async newPage(viewport) {
-      const page = await browser.newPage();
+      const answers = await Promise.race([current.browser.version().then(() => true, () => false), sleep(5000)]);
+      if (!answers) {
+        await endPuppeteer(current);
+        current = await startPuppeteer(extraArgs);
+        launched.browser = current.browser;
+      }
+      const page = await current.browser.newPage();
+      page.setDefaultTimeout(kCallLimit);
       const problems = [];
       page.on('pageerror', (error) => problems.push(error.message));
       page.problems = async () => [...problems];
       if (viewport) await page.setViewport({deviceScaleFactor: 1, ...viewport});
       return page;
     },
-    close: async () => {
-      await browser.close();
-      fs.rmSync(profile, {recursive: true, force: true});
-    },
+    close: () => endPuppeteer(current),
   };
+  return launched;
 }
 
 // The engine's browser: `newPage(viewport)` opens a blank page of that size (at 1 device pixel
-// per CSS pixel unless it says otherwise), `close()` ends it all.
+// per CSS pixel unless it says otherwise), `close()` ends it all: the browser's processes are
+// gone once it returns. Every call to the browser fails after at most kCallLimit ms, and one to a
+// browser or driver that has ended fails at once, saying so.
 export async function launch(extraArgs = []) {
   return engine === 'webkit' ? launchWebKit() : launchPuppeteer(extraArgs);
 }
@@ -196,6 +234,7 @@ export async function gameOrFailure(page, ms = 30000) {
       });
       if (said !== null) return said;
     } catch (error) {
+      if (browserFailed(error)) throw error;
       // The page was between two documents.
       last = error;
     }
@@ -356,28 +395,3 @@ export async function waitForPicture(page, test, ms) {
 
 // The median of `values` (the upper one of an even count).
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-// The process `pid` and its descendants, as /proc lists them now (Linux): their pids, `pid` first.
-export function processTree(pid) {
-  const parents = new Map();
-  for (const p of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-    try {
-      // The parent is the second field after the command's closing parenthesis.
-      parents.set(Number(p), Number(fs.readFileSync(`/proc/${p}/stat`, 'utf8').replace(/^.*\) /s, '').split(' ')[1]));
-    } catch {
-      // a process that ended meanwhile
-    }
-  }
-  const tree = [pid];
-  for (let grown = true; grown;) {
-    grown = false;
-    for (const [p, parent] of parents) {
-      if (tree.includes(parent) && !tree.includes(p)) {
-        tree.push(p);
-        grown = true;
-      }
-    }
-  }
-  return tree;
-}
-

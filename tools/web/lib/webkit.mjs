@@ -5,7 +5,15 @@
 import {spawn} from 'node:child_process';
 import net from 'node:net';
 
+import {ended, processTree, signalAll, sleep} from './processes.mjs';
+
 const miniBrowser = process.env.WEBKIT_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// The longest that one call to the driver may take: it is given 25 s for a page's script or load,
+// and a little more for its answer to come back (browser.mjs's kCallLimit is the same bound).
+const kCallLimit = 30000;
+const kPageLimit = 25000;
+// The driver's own output, kept to put in the message of a call that fails: its last lines.
+const kLogKept = 8000;
 
 const freePort = () => new Promise((resolve, reject) => {
   const server = net.createServer();
@@ -19,12 +27,49 @@ const freePort = () => new Promise((resolve, reject) => {
 // What the engine cannot do is said by the error, so that a test that needs it fails plainly.
 export class Unsupported extends Error {}
 
+// The drivers running: ended with their browsers if this process ends, or is told to end (as
+// node --test does to a test file that overruns its time), before it has ended them.
+const running = new Set();
+const endAll = () => { for (const d of running) d.kill('SIGKILL'); };
+let watching = false;
+function watchExit() {
+  if (watching) return;
+  watching = true;
+  process.on('exit', endAll);
+  for (const [signal, number] of [['SIGINT', 2], ['SIGTERM', 15], ['SIGHUP', 1]]) {
+    process.on(signal, () => {
+      endAll();
+      process.exit(128 + number);
+    });
+  }
+}
+
 class Driver {
+  // A driver on a free port and its session. A driver that ends before its session is made (the
+  // port taken meanwhile, a browser that did not start) is tried once more.
   static async start(scale) {
-    const port = await freePort();
-    const driver = new Driver(port);
-    driver.process = spawn(process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver', [`--port=${port}`], {
-      stdio: ['ignore', 'ignore', 'pipe'],
+    for (let attempt = 1; ; attempt++) {
+      const driver = new Driver(await freePort(), scale);
+      try {
+        await driver.begin();
+        return driver;
+      } catch (error) {
+        await driver.end();
+        if (attempt === 2 || !driver.exited) throw error;
+      }
+    }
+  }
+
+  constructor(port, scale) {
+    this.port = port;
+    this.log = '';
+    this.exited = null;
+    this.gone = new AbortController();
+    // The driver leads a process group of its own, which its MiniBrowser and the browser's
+    // processes join: they are ended together, even once the driver has gone and left them to init.
+    this.process = spawn(process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver', [`--port=${port}`], {
+      detached: true,
+      stdio: ['ignore', 'pipe', 'pipe'],
       env: {
         ...process.env,
         // Mesa's software GL for WebGL, frames handed over in shared memory (no DMA-BUF under
@@ -35,44 +80,91 @@ class Driver {
         GDK_SCALE: String(scale),
       },
     });
-    driver.process.stderr.on('data', (d) => { driver.log += d; });
+    watchExit();
+    running.add(this);
+    const keep = (data) => { this.log = (this.log + data).slice(-kLogKept); };
+    this.process.stdout.on('data', keep);
+    this.process.stderr.on('data', keep);
+    const gone = (what) => {
+      this.exited ??= what;
+      this.gone.abort();
+    };
+    this.process.on('error', (error) => gone(`could not be started (${error.message})`));
+    this.process.on('exit', (code, signal) => gone(signal ? `was killed by ${signal}` : `exited with status ${code}`));
+  }
+
+  async begin() {
     const until = Date.now() + 20000;
     for (;;) {
       try {
-        await driver.call('GET', '/status');
+        await this.call('GET', '/status', undefined, 2000);
         break;
       } catch (error) {
-        if (Date.now() > until) throw new Error(`WebKitWebDriver did not start: ${error.message} ${driver.log}`);
-        await new Promise((resolve) => setTimeout(resolve, 100));
+        if (this.exited || Date.now() > until) throw error;
+        await sleep(100);
       }
     }
-    const session = await driver.call('POST', '/session', {
+    const session = await this.call('POST', '/session', {
       capabilities: {alwaysMatch: {'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']}}},
     });
-    driver.session = `/session/${session.sessionId}`;
-    await driver.call('POST', `${driver.session}/timeouts`, {script: 120000, pageLoad: 60000});
+    this.session = `/session/${session.sessionId}`;
+    await this.call('POST', `${this.session}/timeouts`, {script: kPageLimit, pageLoad: kPageLimit});
     // The session's first window stays blank for as long as the session: it ends with its last
     // window, and each page has a window of its own, as a tab of the other engines is (with its own
     // session storage, which the game keeps itself in).
-    [driver.home] = await driver.call('GET', `${driver.session}/window/handles`);
-    driver.current = driver.home;
-    return driver;
+    [this.home] = await this.call('GET', `${this.session}/window/handles`);
+    this.current = this.home;
   }
 
-  constructor(port) {
-    this.port = port;
-    this.log = '';
-  }
-
-  async call(method, path, body) {
-    const response = await fetch(`http://127.0.0.1:${this.port}${path}`, {
-      method,
-      headers: {'Content-Type': 'application/json; charset=utf-8'},
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const {value} = await response.json();
-    if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${value?.error}: ${value?.message}`);
+  // One command; it fails within `ms`, or at once if the driver ends meanwhile, with what the
+  // driver said.
+  async call(method, path, body, ms = kCallLimit) {
+    const what = `WebDriver ${method} ${path}`;
+    if (this.exited) throw this.failure(what, 'not sent');
+    let response;
+    let value;
+    // A timer of its own: AbortSignal.timeout's signal, combined with another by AbortSignal.any,
+    // can be collected as garbage before it fires, and the call then waits for ever.
+    const abort = new AbortController();
+    let timedOut = false;
+    const timer = setTimeout(() => {
+      timedOut = true;
+      abort.abort();
+    }, ms);
+    const gone = () => abort.abort();
+    this.gone.signal.addEventListener('abort', gone);
+    try {
+      response = await fetch(`http://127.0.0.1:${this.port}${path}`, {
+        method,
+        headers: {'Content-Type': 'application/json; charset=utf-8'},
+        body: body === undefined ? undefined : JSON.stringify(body),
+        signal: abort.signal,
+      });
+      ({value} = await response.json());
+    } catch (error) {
+      if (timedOut && !this.exited) {
+        // A driver that does not answer is taken for gone: the next page has a new one.
+        this.exited = `did not answer within ${ms} ms, and was killed`;
+        this.kill('SIGKILL');
+        throw this.failure(what, 'no answer');
+      }
+      // A driver that was killed closes its connections a moment before its exit is seen.
+      if (!this.exited) await Promise.race([new Promise((resolve) => this.process.once('exit', resolve)), sleep(500)]);
+      throw this.failure(what, this.exited ? 'no answer' : (error.cause?.message ?? error.message));
+    } finally {
+      clearTimeout(timer);
+      this.gone.signal.removeEventListener('abort', gone);
+    }
+    if (!response.ok) throw new Error(`${what}: ${value?.error}: ${value?.message}`);
     return value;
+  }
+
+  failure(what, why) {
+    const state = this.exited ? `WebKitWebDriver ${this.exited}` : 'WebKitWebDriver still runs';
+    const log = this.log.trim() ? `its output:\n${this.log.trim()}` : 'it wrote nothing';
+    const error = new Error(`${what}: ${why}; ${state} (pid ${this.process.pid}, port ${this.port}); ${log}`);
+    error.browserFailed = true;
+    return error;
   }
 
   // A command for the window `handle`: the driver's commands go to its current window.
@@ -88,11 +180,23 @@ class Driver {
     return (await this.call('POST', `${this.session}/window/new`, {type: 'window'})).handle;
   }
 
-  async quit() {
+  // Signals the driver's process group, and any of its processes that left it.
+  kill(signal) {
+    signalAll([-this.process.pid, ...(this.exited ? [] : processTree(this.process.pid))], signal);
+  }
+
+  // The session is ended if the driver still answers, then the driver and its browser: asked,
+  // and killed if they have not gone within 3 s.
+  async end() {
     try {
-      await this.call('DELETE', this.session);
+      if (this.session && !this.exited) await this.call('DELETE', this.session, undefined, 5000);
+    } catch {
+      // it is killed below
     } finally {
-      this.process.kill();
+      this.kill('SIGTERM');
+      for (const until = Date.now() + 3000; !ended(this.process.pid) && Date.now() < until;) await sleep(50);
+      this.kill('SIGKILL');
+      running.delete(this);
     }
   }
 }
@@ -198,12 +302,20 @@ class Tab {
 }
 
 // A WebKit "browser": one driver and its session per device pixel ratio asked for, started on
-// first use, since the ratio is fixed for a session.
+// first use, since the ratio is fixed for a session. A driver that has ended fails the test that
+// used it; the next page is opened with a new one, so that the run goes on.
 export function launchWebKit() {
   const drivers = new Map();
-  const driver = (scale) => {
-    if (!drivers.has(scale)) drivers.set(scale, Driver.start(scale));
-    return drivers.get(scale);
+  const driver = async (scale) => {
+    const known = drivers.get(scale);
+    if (known) {
+      const d = await known.catch(() => null);
+      if (d && !d.exited) return d;
+      await d?.end();
+    }
+    const started = Driver.start(scale);
+    drivers.set(scale, started);
+    return started;
   };
   return {
     async newPage({deviceScaleFactor = 1, ...viewport} = {}) {
@@ -215,8 +327,11 @@ export function launchWebKit() {
       if (viewport.width) await tab.setViewport({...viewport, deviceScaleFactor});
       return tab;
     },
+    // Every driver and its browser end, whatever state each is in.
     async close() {
-      for (const d of drivers.values()) await (await d).quit();
+      const all = [...drivers.values()];
+      drivers.clear();
+      await Promise.all(all.map(async (started) => (await started.catch(() => null))?.end()));
     },
   };
 }
