@@ -4,7 +4,7 @@
 # are visible only in the directory that found them.
 #
 # SDL 2.0.12 brought SDL_SetTextureScaleMode, the newest call the game makes (the renderer
-# smooths the pieces with it); SDL2_image needs nothing newer than its first 2.0 release.
+# samples the pieces with it as the scale asks); SDL2_image needs nothing newer than its first 2.0 release.
 set(CHECKERS_SDL2_MIN 2.0.12)
 set(CHECKERS_SDL2_IMAGE_MIN 2.0.0)
 

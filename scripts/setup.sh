@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing on Debian or Ubuntu, with apt-get (through sudo when not root):
 #   setup.sh play    building and playing: compiler, CMake, Ninja, SDL2, SDL2_image
-#   setup.sh test    that, and the test tools: GoogleTest, libpng, Xvfb, xdotool, validators
+#   setup.sh test    that, and the test tools: GoogleTest, libpng, Xvfb, xdotool, validators,
+#                    xrdb, and weston with libdecor's plugin (the screens of other scales)
 #   setup.sh clang   that, and the newest clang with libc++ that the system ships (16 or newer)
 #   setup.sh package building, and dpkg-shlibdeps for the .deb's dependencies
 #   setup.sh lint    lintian, which checks the .deb
@@ -28,7 +29,8 @@ refuse() {
 }
 
 play_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev)
-test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-utils appstream)
+test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-utils appstream
+  x11-xserver-utils weston libdecor-0-plugin-1-cairo)
 package_packages=(dpkg-dev file)
 lint_packages=(lintian)
 minimum_packages=(g++-11 clang-16 libc++-16-dev libc++abi-16-dev libc++1-16 libc++abi1-16)
