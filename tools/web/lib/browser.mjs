@@ -137,12 +137,29 @@ async function startPuppeteer(extraArgs) {
       ...extraArgs,
     ],
   });
-  return {browser, profile, pid: browser.process().pid};
+  // The browser's own output, kept to say with its end if it goes while a test runs.
+  const child = browser.process();
+  const state = {browser, profile, pid: child.pid, log: '', ending: false, said: false};
+  child.stderr?.on('data', (data) => { state.log = (state.log + data).slice(-4000); });
+  state.exited = new Promise((resolve) => child.once('exit', (code, signal) => {
+    resolve(signal ? `was killed by ${signal}` : `exited with status ${code}`);
+  }));
+  state.exited.then((how) => { if (!state.ending) sayGone(state, how); });
+  return state;
+}
+
+// Says, once, on the test's output, how a browser ended that was in use, with its last output.
+function sayGone(state, how) {
+  if (state.said) return;
+  state.said = true;
+  console.error(`${engine} (pid ${state.pid}) ${how} while in use; its last output:\n${state.log.trim() || '(none)'}`);
 }
 
 // Ends a browser of startPuppeteer, given a few seconds to close, and then every process that it
 // started, whatever state it is in.
-async function endPuppeteer({browser, profile, pid}) {
+async function endPuppeteer(state) {
+  const {browser, profile, pid} = state;
+  state.ending = true;
   const tree = processTree(pid);
   await Promise.race([browser.close().catch(() => {}), sleep(5000)]);
   signalAll(tree);
@@ -156,13 +173,25 @@ async function launchPuppeteer(extraArgs) {
     // A browser that has gone (it crashed or was killed) or stopped answering fails the test that
     // used it; the next page is opened in a new one, so that the run goes on.
     async newPage(viewport) {
-      const answers = await Promise.race([current.browser.version().then(() => true, () => false), sleep(5000)]);
-      if (!answers) {
+      const replace = async () => {
+        sayGone(current, await Promise.race([current.exited, sleep(500).then(() => 'stopped answering')]));
         await endPuppeteer(current);
         current = await startPuppeteer(extraArgs);
         launched.browser = current.browser;
+      };
+      // The cookies are asked of the browser itself in both protocols (Firefox's version is not).
+      const answers = current.browser.connected &&
+          await Promise.race([current.browser.cookies().then(() => true, () => false), sleep(5000)]);
+      if (!answers) await replace();
+      let page;
+      try {
+        page = await current.browser.newPage();
+      } catch (error) {
+        // One that went a moment ago may not know it yet.
+        if (!browserFailed(error)) throw error;
+        await replace();
+        page = await current.browser.newPage();
       }
-      const page = await current.browser.newPage();
       page.setDefaultTimeout(kCallLimit);
       const problems = [];
       page.on('pageerror', (error) => problems.push(error.message));
