@@ -27,8 +27,8 @@ namespace {
 
 using testing::from_picture;
 using testing::kStartPicture;
-using testing::start_offscreen_video;
 using testing::offscreen_opengl_missing;
+using testing::start_offscreen_video;
 
 struct Pixel {
   std::uint8_t r = 0;
