@@ -42,7 +42,7 @@ web_packages=(cmake ninja-build dpkg-dev emscripten chromium firefox-esr webkit2
 # npm comes with some Node builds (NodeSource's); Debian's Node has it as a package of its own.
 command -v npm >/dev/null || web_packages+=(npm)
 windows_packages=(g++ cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev libgtest-dev wine wine64
-  xvfb xdotool libx11-dev)
+  xvfb xdotool libx11-dev libxml2-utils libsdl2-dev libsdl2-image-dev)
 arm64_packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build googletest
   libsdl2-dev:arm64 libsdl2-image-dev:arm64 g++ libgtest-dev libx11-dev xvfb xdotool dpkg-dev file)
 format_packages=(clang-format)

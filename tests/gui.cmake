@@ -17,6 +17,10 @@ add_executable(page_fit_tests
 target_link_libraries(page_fit_tests PRIVATE checkers_page_fit GTest::gtest_main)
 gtest_discover_tests(page_fit_tests)
 
+add_executable(context_wait_tests ${CMAKE_CURRENT_SOURCE_DIR}/gui/context_wait_test.cpp)
+target_link_libraries(context_wait_tests PRIVATE checkers_context_wait GTest::gtest_main)
+gtest_discover_tests(context_wait_tests)
+
 add_executable(renderer_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/renderer_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/renderer_choice_test.cpp

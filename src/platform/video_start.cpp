@@ -272,6 +272,14 @@ std::optional<std::string> start_first_of(const std::vector<std::string>& driver
 }  // namespace
 
 std::optional<std::string> start_video() {
+#if defined(_WIN32) && defined(SDL_HINT_WINDOWS_DPI_SCALING)
+  // Read when the video starts. With DPI scaling, SDL sizes the window and reports the pointer in
+  // points (a 100% screen's pixels) and the drawable in the monitor's pixels, and follows a move
+  // to a monitor of another scale; the manifest (packaging/windows/checkers.manifest.in) declares
+  // the same awareness before any code runs. The environment still overrides both.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+#endif
   // The driver is named in the environment, where every SDL 2 reads it when its video starts
   // (SDL_HINT_VIDEODRIVER came only in 2.0.22, and reads the same variable).
   if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
