@@ -67,8 +67,9 @@ class WebPage {
   ContextWait wait_;
 };
 
-// The game that this tab kept, if what it kept is a game of this version that play can reach
-// (position_text.hpp); nothing where the browser keeps nothing.
+// The game that this tab kept, if what it kept is a record of this version whose position has no
+// fault that position_fault (src/checkers/position_text.hpp) finds; nothing where the browser
+// keeps nothing.
 std::optional<CheckersGame> kept_game();
 // Keeps the game in the tab's storage (sessionStorage), which lasts as long as the tab: a reload,
 // or a tab that the browser discarded and loads again, resumes it. A refusal (private modes, a
