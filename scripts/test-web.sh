@@ -34,10 +34,13 @@ display=$(cat "$display_file")
 [ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"
 
-(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-# The same test files in each engine, one run each (tests/web/browser.mjs).
+(cd tools/web/lib && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+# The same test files in each engine, one run each (tools/web/lib/browser.mjs). Each test has a
+# minute and each browser call half of one (tests/web/runner.mjs); a file has 4 minutes in all,
+# and ends once its tests have, whatever it left running.
 for browser in chromium firefox webkit; do
   stage "page tests ($browser)"
   (cd tests/web && CHECKERS_BROWSER=$browser \
-    CHECKERS_BOARD_PICTURE="$PWD/../../build/release/tools/board-picture" node --test)
+    CHECKERS_BOARD_PICTURE="$PWD/../../build/release/tools/board-picture" \
+    node --test --test-timeout=240000 --test-force-exit)
 done

@@ -1,10 +1,7 @@
-// The desktop program: one window, the human (Red) at the mouse against the computer (Black).
+// The program: one window, the human (Red) at the mouse against the computer (Black), on the
+// desktop and in a browser, whose own frame loop is src/platform/browser_loop.cpp.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include <cstdio>
 #include <exception>
@@ -21,7 +18,7 @@
 #include "platform/render_scale.hpp"
 #include "platform/video_start.hpp"
 #ifdef __EMSCRIPTEN__
-#include "platform/web_page.hpp"
+#include "platform/browser_loop.hpp"
 #endif
 
 namespace {
@@ -195,82 +192,28 @@ checkers::WindowScale current_window_scale(SDL_Window* window, SDL_Renderer* ren
 #endif
 
 #ifdef __EMSCRIPTEN__
-// In a browser the page's animation frames are the loop: the browser calls `frame` once per
-// displayed frame, and the program's state lives on the heap for as long as the page is open.
-// The tab keeps the game after every move that changed it, and a start resumes a kept game.
-struct BrowserLoop {
-  WindowHandle window;
-  RendererHandle renderer;
-  checkers::WebPage page;
-  MainRoutine amain;
-  EventPump events;
-  std::optional<CheckersGame> kept;
+// The game as the browser's loop drives it (src/platform/browser_loop.hpp).
+class PageGame final : public checkers::PageGame {
+ public:
+  PageGame(SDL_Renderer* renderer, const CheckersGame& start) : amain_(renderer, start) {}
 
-  static void frame(void* self) {
-    auto* loop = static_cast<BrowserLoop*>(self);
-    switch (loop->page.canvas_context()) {
-      case checkers::CanvasContext::lost:
-        // Nothing can be drawn; the game waits, and clicks on the blank canvas play nothing.
-        if (!loop->events.poll()) emscripten_cancel_main_loop();
-        return;
-      case checkers::CanvasContext::restored:
-        if (!loop->remake_canvas()) {
-          emscripten_cancel_main_loop();
-          return;
-        }
-        break;
-      case checkers::CanvasContext::drawing:
-        break;
-    }
-    loop->page.follow_viewport();
-    if (!loop->events.poll(loop->page.scale())) {
-      emscripten_cancel_main_loop();
-      return;
-    }
-    loop->amain.frame(loop->events.input(), loop->page.scale());
-    if (const CheckersGame* game = loop->amain.game(); game != nullptr && loop->kept != *game) {
-      checkers::keep_game(*game);
-      loop->kept = *game;
-    }
-  }
-
-  // A context that came back holds none of the old one's programs and textures, and SDL's
-  // renderer cannot be told so: the renderer and the textures are made again. Deleting the old
-  // context drops every handler of the canvas, SDL's input among them, so its window is made
-  // again too, which registers them anew.
-  // False, after saying so on the page, if the canvas cannot be drawn on again.
-  bool remake_canvas() {
-    amain.drop_textures();
-    renderer.reset();
-    window = open_window();
-    if (window) renderer.reset(checkers::create_window_renderer(window.get()).renderer);
-    if (!renderer) {
-      std::fprintf(stderr, "checkers: no renderer once the context was back: %s\n", SDL_GetError());
-      checkers::say_failure(
-          "The game's drawing surface came back but could not be drawn on; a reload starts the "
-          "game again.");
-      return false;
-    }
-    page.use(window.get());
-    amain.use_renderer(renderer.get());
+  bool frame(float scale) override {
+    if (!events_.poll(scale)) return false;
+    amain_.frame(events_.input(), scale);
     return true;
   }
+  [[nodiscard]] const CheckersGame* game() const override { return amain_.game(); }
+  void drop_textures() override { amain_.drop_textures(); }
+  void use_renderer(SDL_Renderer* renderer) override { amain_.use_renderer(renderer); }
+
+ private:
+  MainRoutine amain_;
+  EventPump events_;
 };
 
-// Never returns: the browser's loop takes over (simulate_infinite_loop), without unwinding.
-int run_in_browser(WindowHandle window, RendererHandle renderer) {
-  SDL_Window* const canvas = window.get();
-  SDL_Renderer* const target = renderer.get();
-  const std::optional<CheckersGame> kept = checkers::kept_game();
-  auto* loop = new BrowserLoop{std::move(window),
-                               std::move(renderer),
-                               checkers::WebPage(canvas),
-                               MainRoutine(target, kept.value_or(CheckersGame{})),
-                               {},
-                               kept};
-  loop->page.watch_canvas_context();
-  emscripten_set_main_loop_arg(&BrowserLoop::frame, loop, 0, 1);
-  return 0;
+std::unique_ptr<checkers::PageGame> make_page_game(SDL_Renderer* renderer,
+                                                   const CheckersGame& start) {
+  return std::make_unique<PageGame>(renderer, start);
 }
 #endif
 
@@ -292,7 +235,9 @@ int run() {
   RendererHandle renderer(made.renderer);
   if (!renderer) return fail("cannot create a renderer");
 #ifdef __EMSCRIPTEN__
-  return run_in_browser(std::move(window), std::move(renderer));
+  checkers::run_in_browser(std::move(window), std::move(renderer), &make_page_game,
+                           [] { return open_window(); });
+  return 0;
 #else
   MainRoutine amain(renderer.get());
   EventPump events;

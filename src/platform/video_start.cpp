@@ -228,7 +228,7 @@ void FramePacer::end_frame() {
 
 namespace {
 
-// Whether SDL_VIDEODRIVER (the environment's or a hint set before start) chose the driver.
+// Whether SDL_VIDEODRIVER, in the environment before start, chose the driver.
 bool driver_chosen_from_outside = false;
 
 // SDL's drivers in the order to try them. SDL (2.26) puts X11 before Wayland, which in a Wayland
@@ -257,7 +257,7 @@ std::optional<std::string> start_first_of(const std::vector<std::string>& driver
   std::string reasons;
   HeldStderr held;
   for (const std::string& driver : drivers) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    SDL_setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       held.show();
       return std::nullopt;
@@ -272,7 +272,17 @@ std::optional<std::string> start_first_of(const std::vector<std::string>& driver
 }  // namespace
 
 std::optional<std::string> start_video() {
-  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) {
+#if defined(_WIN32) && defined(SDL_HINT_WINDOWS_DPI_SCALING)
+  // Read when the video starts. With DPI scaling, SDL sizes the window and reports the pointer in
+  // points (a 100% screen's pixels) and the drawable in the monitor's pixels, and follows a move
+  // to a monitor of another scale; the manifest (packaging/windows/checkers.manifest.in) declares
+  // the same awareness before any code runs. The environment still overrides both.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+#endif
+  // The driver is named in the environment, where every SDL 2 reads it when its video starts
+  // (SDL_HINT_VIDEODRIVER came only in 2.0.22, and reads the same variable).
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
     driver_chosen_from_outside = true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
     return std::string(SDL_GetError());
@@ -288,7 +298,7 @@ bool restart_video_off_wayland() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (!start_first_of(drivers_to_try(true))) return true;
   // Nothing else starts: back to Wayland, as it was.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  SDL_setenv("SDL_VIDEODRIVER", "wayland", 1);
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   return false;
 }

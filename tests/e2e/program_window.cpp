@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,8 +27,6 @@ const std::string kWeston = WESTON_PROGRAM;
 // desktop's panel.
 constexpr int kOutputWidth = 960;
 constexpr int kOutputHeight = 720;
-
-constexpr Rgb kFrameColour{76, 63, 45};
 
 void follow_turn(const CheckersGame& game, std::vector<CheckersGame>& out) {
   const MoveList moves = game.get_legal_moves();
@@ -100,6 +99,8 @@ void ProgramWindowTest::SetUp() {
     program_env.push_back("XDG_RUNTIME_DIR=" + runtime_dir_);
     program_env.push_back("WAYLAND_DISPLAY=checkers-e2e");
   }
+  prepare_screen(program_env);
+  if (HasFatalFailure()) return;
 
   program_start_ = Clock::now();
   program_ = Process::spawn(
@@ -132,8 +133,12 @@ void ProgramWindowTest::find_window_on_x() {
   }
   const std::optional<WindowSize> size = x_->viewable_size(window_);
   ASSERT_TRUE(size);
-  EXPECT_EQ(size->width, 800 * scale_);
-  EXPECT_EQ(size->height, 600 * scale_);
+  EXPECT_EQ(size->width, device_pixels(800));
+  EXPECT_EQ(size->height, device_pixels(600));
+}
+
+int ProgramWindowTest::device_pixels(int logical) const {
+  return static_cast<int>(std::lround(logical * scale_));
 }
 
 void ProgramWindowTest::start_weston(int output_scale) {
@@ -230,15 +235,18 @@ void ProgramWindowTest::TearDown() {
 }
 
 std::optional<BoardView> ProgramWindowTest::grab_reading() {
-  const std::optional<Picture> device =
-      x_->grab(window_, origin_x_, origin_y_, kGrabWidth * scale_, kGrabHeight * scale_);
+  const std::optional<Picture> device = x_->grab(
+      window_, origin_x_, origin_y_, device_pixels(kGrabWidth), device_pixels(kGrabHeight));
   if (!device) return std::nullopt;
   if (scale_ == 1) return read_board(*device);
-  // One device pixel of each logical one, its top-left one; the sharpness checks look at all.
+  // One device pixel of each logical one, the one at its middle; the sharpness checks look at all.
   std::vector<Rgb> pixels;
   pixels.reserve(static_cast<std::size_t>(kGrabWidth) * kGrabHeight);
   for (int y = 0; y < kGrabHeight; ++y) {
-    for (int x = 0; x < kGrabWidth; ++x) pixels.push_back(device->at(x * scale_, y * scale_));
+    for (int x = 0; x < kGrabWidth; ++x) {
+      pixels.push_back(
+          device->at(static_cast<int>((x + 0.5) * scale_), static_cast<int>((y + 0.5) * scale_)));
+    }
   }
   return read_board(Picture(kGrabWidth, kGrabHeight, std::move(pixels)));
 }
@@ -247,8 +255,8 @@ std::optional<Picture> ProgramWindowTest::grab_drawing_area() {
   std::optional<Picture> previous;
   const auto deadline = Clock::now() + 3s;
   for (;;) {
-    std::optional<Picture> current =
-        x_->grab(window_, origin_x_, origin_y_, kGrabWidth * scale_, kGrabHeight * scale_);
+    std::optional<Picture> current = x_->grab(
+        window_, origin_x_, origin_y_, device_pixels(kGrabWidth), device_pixels(kGrabHeight));
     if (!current) return std::nullopt;
     if ((previous && previous->same_pixels(*current)) || Clock::now() >= deadline) return current;
     previous = std::move(current);
@@ -288,8 +296,8 @@ bool ProgramWindowTest::wait_for_frames(int frames, std::chrono::milliseconds ti
   constexpr int kPatch = 16;
   constexpr Rgb kPatchColour{255, 0, 255};
   const auto deadline = Clock::now() + timeout;
-  const int left = origin_x_ + (kGrabWidth - kPatch) * scale_;
-  const int side = kPatch * scale_;
+  const int left = origin_x_ + device_pixels(kGrabWidth - kPatch);
+  const int side = device_pixels(kPatch);
   for (int frame = 0; frame < frames; ++frame) {
     if (!x_->paint(window_, left, origin_y_, side, side, kPatchColour)) return false;
     for (bool covered = false; !covered;) {
@@ -343,11 +351,11 @@ void ProgramWindowTest::click(const std::vector<Click>& clicks) {
   std::vector<std::string> args = {kXdotool};
   const std::string window = std::to_string(window_);
   for (const Click& c : clicks) {
-    // "--delay" is the wait after the click, even for a single one. A logical point is the top-left
-    // device pixel of its block, which the program divides back to that point exactly.
+    // "--delay" is the wait after the click, even for a single one. A logical point is the device
+    // pixel nearest to it times the scale (Screen::scale), which the program takes back to it.
     args.insert(args.end(),
-                {"mousemove", "--window", window, std::to_string(origin_x_ + c.x * scale_),
-                 std::to_string(origin_y_ + c.y * scale_)});
+                {"mousemove", "--window", window, std::to_string(origin_x_ + device_pixels(c.x)),
+                 std::to_string(origin_y_ + device_pixels(c.y))});
     if (output_width_ != 0) args.insert(args.end(), {"sleep", "0.05"});
     args.insert(args.end(), {"click", "--delay", std::to_string(c.pause_ms),
                              std::to_string(static_cast<int>(c.button))});

@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 enum class Button { Left = 1, Right = 3 };
 
 struct Click {
-  int x = 0;  // window coordinates
+  int x = 0;  // the game's logical pixels in the drawing area
   int y = 0;
   Button button = Button::Left;
   // Wait after the click. The program looks at the mouse once per frame (about 16 ms), and
@@ -51,7 +51,11 @@ struct Screen {
   // backend showing the output in a window on the Xvfb display (DISPLAY is set too, as in a
   // Wayland desktop). 0: the program's window is on the X server itself.
   int weston_scale = 0;
-  int scale = 1;
+  // Device pixels per logical pixel: the window is 800 × 600 times this (rounded), readings
+  // sample the middle of each logical pixel, and a click lands on the device pixel nearest to its
+  // point times this, which a whole scale, and Windows' rounding at any scale, take back to the
+  // point.
+  double scale = 1;
 };
 
 void PrintTo(const Screen& screen, std::ostream* os);
@@ -63,7 +67,14 @@ class ProgramWindowTest : public ::testing::Test {
 
   // The screen to run on; the plain X11 display unless a test says otherwise.
   [[nodiscard]] virtual Screen screen() const { return {}; }
-  [[nodiscard]] int scale() const { return scale_; }
+  [[nodiscard]] double scale() const { return scale_; }
+  // A length in logical pixels in the screen's device pixels, rounded.
+  [[nodiscard]] int device_pixels(int logical) const;
+
+  // Called by SetUp once the display runs and just before the program starts, with the program's
+  // environment: what a screen needs beyond the display (Wine's settings). A fatal failure in it
+  // stops SetUp.
+  virtual void prepare_screen(Environment& /*program_env*/) {}
 
   // The drawing area's 800 × 600 logical pixels in device pixels, as two grabs in a row agree.
   std::optional<Picture> grab_drawing_area();
@@ -130,7 +141,7 @@ class ProgramWindowTest : public ::testing::Test {
   // The drawing area's top-left corner in window_, and its device pixels per logical pixel.
   int origin_x_ = 0;
   int origin_y_ = 0;
-  int scale_ = 1;
+  double scale_ = 1;
 };
 
 }  // namespace checkers::e2e

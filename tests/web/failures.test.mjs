@@ -6,18 +6,15 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
 
-import {cannot, launch, pageDir, serve} from './browser.mjs';
-import {playRedMove, started} from './play.mjs';
+import {cannot, gameOrFailure, gameStarted, launch, pageDir, serve} from '../../tools/web/lib/browser.mjs';
+import {playRedMove} from './play.mjs';
+import {after, before, describe, endAll, test} from './runner.mjs';
 
 let browser;
 const cleanups = [];
 before(async () => { browser = await launch(); });
-after(async () => {
-  for (const cleanup of cleanups.reverse()) await cleanup();
-  await browser?.close();
-});
+after(() => endAll([() => browser?.close(), ...cleanups]));
 
 // A server of the page's folder with some files changed (content) or missing (null), on a port
 // of its own: another origin, so no service worker of another case serves it.
@@ -37,7 +34,7 @@ async function pageWith(changes) {
 
 // The status line's text once it no longer says "Loading", within 20 s.
 async function said(page) {
-  const text = await started(page, 20000);
+  const text = await gameOrFailure(page, 20000);
   assert.notEqual(text, '', 'the game started as if nothing had failed');
   return text;
 }
@@ -91,7 +88,7 @@ describe('a game that fails while it runs', () => {
     cleanups.push(() => server.close());
     const page = await browser.newPage({width: 800, height: 600});
     await page.goto(server.url('checkers.html'));
-    assert.equal(await started(page), '');
+    await gameStarted(page);
     await playRedMove(page);
     // The game reads the canvas's size every frame: from now on that throws.
     await page.evaluate(() => {

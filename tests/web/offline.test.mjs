@@ -7,15 +7,15 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, describe, test} from 'node:test';
 
-import {boardOf, cannot, launch, pageDir, pixels, root, serve, squaresWith} from './browser.mjs';
+import {
+  boardOf, cannot, gameStarted, launch, pageDir, pixels, root, serve, squaresWith,
+} from '../../tools/web/lib/browser.mjs';
+import {after, describe, endAll, test} from './runner.mjs';
 
 const prefix = '/games/checkers/';
 const cleanups = [];
-after(async () => {
-  for (const cleanup of cleanups.reverse()) await cleanup();
-});
+after(() => endAll(cleanups));
 
 async function setUp(dirs = [pageDir]) {
   const server = await serve(...dirs, {prefix});
@@ -24,24 +24,6 @@ async function setUp(dirs = [pageDir]) {
   const page = await browser.newPage({width: 800, height: 600});
   if (process.env.CHECKERS_TEST_CONSOLE) page.on?.('console', (m) => console.log('console:', m.text()));
   return {server, browser, page};
-}
-
-// Until the game has drawn (and, with `module`, the page has recorded its .wasm); a page that
-// starts itself again meanwhile is waited for too.
-async function gameShown(page, module = false) {
-  const until = Date.now() + 30000;
-  for (;;) {
-    try {
-      if (await page.evaluate((m) => document.getElementById('status').hidden && (!m || !!window.wasmDigest), module)) return;
-    } catch {
-      // the page was navigating
-    }
-    if (Date.now() > until) {
-      const seen = await page.evaluate(() => [document.getElementById('status').textContent, !!window.wasmDigest]).catch((e) => e.message);
-      throw new Error(`the game did not start within 30 s: ${JSON.stringify(seen)}`);
-    }
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
 }
 
 // The service worker is active within 20 s and its cache holds the page's files: how many, or 0.
@@ -58,7 +40,7 @@ describe('the page as an app', () => {
   test('is installable, as Chromium checks it', {skip: cannot('cdp')}, async () => {
     const {server, page} = await setUp();
     await page.goto(server.url('checkers.html'));
-    await gameShown(page);
+    await gameStarted(page);
     const cdp = await page.createCDPSession();
     const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
@@ -69,7 +51,7 @@ describe('the page as an app', () => {
   test('has a manifest with its icons, relative URLs only, and a worker with its files', async () => {
     const {server, page} = await setUp();
     await page.goto(server.url('checkers.html'));
-    await gameShown(page);
+    await gameStarted(page);
     assert.equal(await workerReady(page), 7, 'no service worker with the page\'s seven files');
     const manifest = await page.evaluate(async () => (await fetch('checkers.webmanifest')).json());
     assert.equal(manifest.name, 'Checkers');
@@ -86,11 +68,11 @@ describe('the page as an app', () => {
   test('plays with the network gone: a reload shows the board with its 24 pieces', async () => {
     const {server, page} = await setUp();
     await page.goto(server.url('checkers.html'));
-    await gameShown(page);
+    await gameStarted(page);
     assert.equal(await workerReady(page), 7, 'no service worker with the page\'s seven files');
     await server.close();
     await page.reload();
-    await gameShown(page);
+    await gameStarted(page);
     const board = boardOf(await pixels(page));
     assert.equal(squaresWith(board, 'r').length, 12, board.join('\n'));
     assert.equal(squaresWith(board, 'b').length, 12, board.join('\n'));
@@ -132,7 +114,7 @@ describe('the page as an app', () => {
     });
     await recordBuild(page);
     const started = async (tab = page) => {
-      await gameShown(tab, true);
+      await gameStarted(tab);
       const run = await tab.evaluate(() => [globalThis.checkersTestBuild ?? 'A', window.wasmDigest]);
       return `${run[0]} with ${builds[run[1]] ?? 'an unknown .wasm'}`;
     };

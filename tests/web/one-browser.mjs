@@ -1,9 +1,8 @@
 // What a test file of the page shares: one server of the page's folder and one browser of the
 // engine under test (browser.mjs), started before its first test and closed after its last.
 // `open(viewport)` opens the game in a fresh page.
-import {after, before} from 'node:test';
-
-import {launch, openGame, pageDir, serve} from './browser.mjs';
+import {launch, openGame, pageDir, serve} from '../../tools/web/lib/browser.mjs';
+import {after, before, endAll} from './runner.mjs';
 
 export function oneBrowser() {
   const shared = {
@@ -13,9 +12,6 @@ export function oneBrowser() {
     shared.server = await serve(pageDir);
     shared.browser = await launch();
   });
-  after(async () => {
-    await shared.browser?.close();
-    await shared.server?.close();
-  });
+  after(() => endAll([() => shared.server?.close(), () => shared.browser?.close()]));
   return shared;
 }

@@ -7,26 +7,18 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {describe, test} from 'node:test';
 
 import {
-  boardOf, cannot, centre, difference, gameFrames, gameStarted, kFrame, kSquare, kOrigin, pageDir,
-  pixels, readPpm, serve, squaresWith, waitForPicture,
-} from './browser.mjs';
+  boardOf, cannot, difference, gameStarted, kFrame, kSquare, kOrigin, pageDir, pixels, readPpm,
+  reportRenderer, serve, squaresWith, standInRenderer, waitForPicture, webglRenderer,
+} from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
+import {click} from './play.mjs';
+import {describe, test} from './runner.mjs';
 
 const shared = oneBrowser();
 const {open} = shared;
 
-// The game reads the buttons once a frame, so two clicks in one frame would reach it together
-// (a right-click then drops what the left one selected); like a person's, each click is followed
-// by two of the game's frames, so that it has taken the click, and drawn what follows, before the
-// next.
-const click = async (page, x, y, button = 'left') => {
-  const c = centre(x, y);
-  await page.mouse.click(c.x, c.y, {button});
-  await gameFrames(page);
-};
 // The 64 x 64 pixels of square (x, y), to compare two pictures there.
 const sameSquare = (a, b, x, y) => {
   for (let dy = 0; dy < kSquare; dy++) {
@@ -195,22 +187,14 @@ describe('where the browser draws WebGL on the CPU', () => {
   test('the page starts with one context on its canvas, a 2D one, and plays: Black answers a move', async (t) => {
     const page = await shared.browser.newPage({width: 800, height: 600});
     await page.goto(shared.server.url('checkers-192.png'));
-    const real = await page.evaluate(() => {
-      const gl = document.createElement('canvas').getContext('webgl');
-      return gl ? gl.getParameter(gl.RENDERER) : '';
-    });
+    const real = await webglRenderer(page);
     if (!software.test(real)) {
       if (cannot('preload')) {
         await page.close();
         t.skip(`this engine's WebGL names no software rasteriser (${real}), and ${cannot('preload')}`);
         return;
       }
-      await page.evaluateOnNewDocument(() => {
-        const get = WebGLRenderingContext.prototype.getParameter;
-        WebGLRenderingContext.prototype.getParameter = function (p) {
-          return p === this.RENDERER ? 'llvmpipe (LLVM 15.0.6, 256 bits)' : get.call(this, p);
-        };
-      });
+      await reportRenderer(page, standInRenderer.software);
     }
     await page.goto(shared.server.url('checkers.html'));
     await gameStarted(page);

@@ -3,35 +3,20 @@
 // the tab's storage read by script. Nothing here is particular to one browser.
 import assert from 'node:assert/strict';
 
-import {boardOf, centre, pixels, waitForPicture} from './browser.mjs';
+import {boardOf, centre, gameFrames, pixels, waitForPicture} from '../../tools/web/lib/browser.mjs';
 
-// Where the page keeps the game (web/checkers.html and src/platform/web_page.cpp agree on it).
+// Where the page keeps the game (src/platform/web_page.cpp).
 export const kRecordKey = 'checkers.game';
 
 export const describeBoard = (board) => `\n${board.join('\n')}`;
 
-// Two animation frames: the game's frame has then taken what came before.
-export const frames = (page) => page.evaluate(() => new Promise((resolve) => {
-  requestAnimationFrame(() => requestAnimationFrame(resolve));
-}));
-
+// The game reads the buttons once a frame, so two clicks in one frame would reach it together;
+// like a person's, each click is followed by two of the game's frames, so that it has taken the
+// click, and drawn what follows, before the next.
 export async function click(page, x, y, button = 'left') {
   const c = centre(x, y);
   await page.mouse.click(c.x, c.y, {button});
-  await frames(page);
-}
-
-// Until the loading line has gone (the game has drawn) or a failure is said; the line's text, or
-// '' once the game shows.
-export async function started(page, ms = 30000) {
-  await page.waitForFunction(() => {
-    const s = document.getElementById('status');
-    return s && (s.hidden || !/^Loading/.test(s.textContent));
-  }, {timeout: ms, polling: 100});
-  return page.evaluate(() => {
-    const s = document.getElementById('status');
-    return s.hidden ? '' : s.textContent;
-  });
+  await gameFrames(page);
 }
 
 // The squares of the board as the pieces stand, without the destinations shown.
@@ -117,6 +102,23 @@ export async function playRedMove(page) {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
+
+// Loses the canvas's WebGL context through WEBGL_lose_context; the extension stays in the page, to
+// give the context back with restoreContext. Whether it is lost, or null where the game draws
+// without WebGL (a canvas with a 2D context has no WebGL one).
+export const loseContext = (page) => page.evaluate(() => {
+  const gl = document.getElementById('canvas').getContext('webgl');
+  if (!gl) return null;
+  window.contextForTest = gl.getExtension('WEBGL_lose_context');
+  window.contextForTest.loseContext();
+  return gl.isContextLost();
+});
+// False where the page has no such extension: it started again, with a new context, since the loss.
+export const restoreContext = (page) => page.evaluate(() => {
+  if (!window.contextForTest) return false;
+  window.contextForTest.restoreContext();
+  return true;
+});
 
 // The record that the tab keeps, or null.
 export const storedRecord = (page) => page.evaluate((key) => sessionStorage.getItem(key), kRecordKey);

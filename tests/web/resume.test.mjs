@@ -4,13 +4,13 @@
 // the page shows is read from its pixels; the full table of bad records is tested in C++
 // (tests/rules/position_text_test.cpp).
 import assert from 'node:assert/strict';
-import {describe, test} from 'node:test';
 
-import {boardOf, cannot, pixels, squaresWith, waitForPicture} from './browser.mjs';
+import {boardOf, cannot, gameStarted, pixels, squaresWith, waitForPicture} from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
 import {
-  boardOfRecord, click, describeBoard, kRecordKey, playRedMove, started, storedRecord,
+  boardOfRecord, click, describeBoard, kRecordKey, playRedMove, storedRecord,
 } from './play.mjs';
+import {describe, test} from './runner.mjs';
 
 const shared = oneBrowser();
 const {open} = shared;
@@ -25,7 +25,7 @@ function assertNewGame(board) {
 
 async function reload(page) {
   await page.reload();
-  assert.equal(await started(page), '', 'the game did not start again');
+  await gameStarted(page);
 }
 
 describe('a reload in the middle of a game', () => {
@@ -88,7 +88,7 @@ describe('storage that the browser refuses', () => {
       const page = await shared.browser.newPage({width: 800, height: 600});
       await page.evaluateOnNewDocument(refuse);
       await page.goto(shared.server.url('checkers.html'));
-      assert.equal(await started(page), '');
+      await gameStarted(page);
       assertNewGame(boardOf(await pixels(page)));
       await playRedMove(page);
       // A reload starts a new game then.

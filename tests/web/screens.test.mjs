@@ -4,17 +4,14 @@
 // drag or a second finger plays nothing. All is read from the page's pixels (screenshots are in
 // device pixels).
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import {describe, test} from 'node:test';
-
-import {PNG} from 'pngjs';
 
 import {
   boardOf, boardScale, cannot, centre, colours, frameColour, gameFrames, kFrame, pixel, pixels,
-  root, same, squaresWith, waitForPicture,
-} from './browser.mjs';
+  readPng, root, same, squaresWith, waitForPicture,
+} from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
+import {describe, test} from './runner.mjs';
 
 const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const tablet = {width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
@@ -283,7 +280,7 @@ function assertSharpRow(picture, scale, row) {
 // each opaque texel exactly `scale` x `scale` device pixels of its colour, each transparent one
 // the dark square's colour.
 function assertTexelForTexel(picture, scale, x, y, file) {
-  const image = PNG.sync.read(fs.readFileSync(path.join(root, 'assets', file)));
+  const image = readPng(path.join(root, 'assets', file));
   const [left, top] = [(32 + 64 * x) * scale, (32 + 64 * y) * scale];
   let wrong = 0;
   const examples = [];

@@ -8,54 +8,38 @@
 // (Chromium or Firefox; Firefox has WebGL, on Mesa's llvmpipe, only with an X display.)
 import fs from 'node:fs';
 
-import {engine, launch, openGame, pageDir, serve} from '../../tests/web/browser.mjs';
+import {
+  engine, gameStarted, launch, median, pageDir, processTree, reportRenderer, serve, standInRenderer,
+  webglRenderer,
+} from './lib/browser.mjs';
 
 const rounds = Number(process.argv[2] ?? 3);
 const seconds = Number(process.argv[3] ?? 10);
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ticksPerSecond = 100;  // USER_HZ, as /proc reports times in
 
 // User and system time of `root` and its descendants, in seconds.
 function cpuSeconds(root) {
-  const stats = new Map();
-  for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+  let ticks = 0;
+  for (const pid of processTree(root)) {
     try {
-      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
-      stats.set(pid, {parent: fields[1], ticks: Number(fields[11]) + Number(fields[12])});
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /s, '').split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);
     } catch {
       // a process that ended meanwhile
     }
   }
-  const ours = new Set([String(root)]);
-  for (let grown = true; grown;) {
-    grown = false;
-    for (const [pid, {parent}] of stats) {
-      if (ours.has(parent) && !ours.has(pid)) {
-        ours.add(pid);
-        grown = true;
-      }
-    }
-  }
-  let ticks = 0;
-  for (const pid of ours) ticks += stats.get(pid)?.ticks ?? 0;
   return ticks / ticksPerSecond;
 }
 
-const ways = {
-  webgl: 'Mesa Intel(R) Graphics',  // any GPU's name
-  software: 'llvmpipe (LLVM 15.0.6, 256 bits)',
-};
+const ways = {webgl: standInRenderer.gpu, software: standInRenderer.software};
 const server = await serve(pageDir);
 const browser = await launch();
 const real = await (async () => {
   const page = await browser.newPage({width: 800, height: 600});
   await page.goto(server.url('checkers-192.png'));
-  const name = await page.evaluate(() => {
-    const gl = document.createElement('canvas').getContext('webgl');
-    return gl ? gl.getParameter(gl.RENDERER) : 'none';
-  });
+  const name = await webglRenderer(page);
   await page.close();
-  return name;
+  return name || 'none';
 })();
 console.log(`${engine}: WebGL's RENDERER here: ${real}; ${rounds} rounds of ${seconds} s idle at 800 x 600`);
 
@@ -64,14 +48,9 @@ const frames = {webgl: [], software: []};
 for (let round = 0; round < rounds; round++) {
   for (const [way, name] of Object.entries(ways)) {
     const page = await browser.newPage({width: 800, height: 600});
-    await page.evaluateOnNewDocument((reported) => {
-      const get = WebGLRenderingContext.prototype.getParameter;
-      WebGLRenderingContext.prototype.getParameter = function (p) {
-        return p === this.RENDERER ? reported : get.call(this, p);
-      };
-    }, name);
+    await reportRenderer(page, name);
     await page.goto(server.url('checkers.html'));
-    await page.waitForFunction(() => document.getElementById('status').hidden, {timeout: 30000});
+    await gameStarted(page);
     // The context that the page's canvas holds: a canvas that holds WebGL gives no 2D one.
     const drawn = await page.evaluate(() => (document.getElementById('canvas').getContext('2d') ? 'software' : 'webgl'));
     if (drawn !== way) throw new Error(`asked for ${way}, the page drew with ${drawn}`);

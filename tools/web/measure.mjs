@@ -2,17 +2,16 @@
 // first frame and its memory in headless Chromium, and the engine's speed (checkers-bench bench)
 // natively, in Node and in Chromium, alternated round by round, as medians.
 //   node tools/web/measure.mjs [ROUNDS]   (3 unless given; needs scripts/test-web.sh's builds and
-//   tests/web's npm packages)
+//   the npm packages of tools/web/lib)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import {launch, openGame, pageDir, root, serve, toolsDir} from '../../tests/web/browser.mjs';
+import {gameStarted, launch, median, pageDir, processTree, root, serve, toolsDir} from './lib/browser.mjs';
 
 const rounds = Number(process.argv[2] ?? 3);
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mib = (bytes) => (bytes / 2 ** 20).toFixed(1);
 
 console.log('page download:');
@@ -39,26 +38,8 @@ const chrome = await launch();
 // The resident memory of each of the browser's renderer processes (the page's among them), from
 // /proc, largest first.
 function rendererRss() {
-  const parents = new Map();
-  for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
-    try {
-      parents.set(pid, fs.readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ')[1]);
-    } catch {
-      // a process that ended meanwhile
-    }
-  }
-  const ours = new Set([String(chrome.browser.process().pid)]);
-  for (let grown = true; grown;) {
-    grown = false;
-    for (const [pid, parent] of parents) {
-      if (ours.has(parent) && !ours.has(pid)) {
-        ours.add(pid);
-        grown = true;
-      }
-    }
-  }
   const sizes = [];
-  for (const pid of ours) {
+  for (const pid of processTree(chrome.browser.process().pid)) {
     try {
       if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
       const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
@@ -85,7 +66,7 @@ for (let i = 0; i < Math.max(rounds, 3); i++) {
   });
   await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
   await page.goto(server.url('checkers.html'));
-  await page.waitForFunction(() => window.firstFrameAt !== undefined, {timeout: 30000});
+  await gameStarted(page);
   firstFrames.push(await page.evaluate(() => window.firstFrameAt));
   if (!memory) {
     const metrics = await page.metrics();

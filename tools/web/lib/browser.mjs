@@ -1,5 +1,7 @@
-// What the browser tests and measurements share: a static file server on 127.0.0.1, the browser
-// engine under test, and the board read back from the page's pixels.
+// What the page's tests (tests/web) and tools (tools/web) share: a static file server on
+// 127.0.0.1, the browser engine under test, the waits for the game's frames, the board read back
+// from the page's pixels, and the browser's processes. Its npm packages are this folder's
+// (package.json).
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -7,9 +9,12 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {PNG} from 'pngjs';
 
+import {processTree, signalAll, sleep} from './processes.mjs';
 import {launchWebKit} from './webkit.mjs';
 
-export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+export {processTree} from './processes.mjs';
+
+export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../..');
 // Built by scripts/lib/web-build.sh.
 export const pageDir = process.env.CHECKERS_PAGE_DIR ?? path.join(root, 'build/web/page');
 export const toolsDir = process.env.CHECKERS_WEB_TOOLS_DIR ?? path.join(root, 'build/web/tools');
@@ -65,6 +70,15 @@ export async function serve(...args) {
   };
 }
 
+// The longest that one call to a browser may take (a page's script, a screenshot, a navigation)
+// before it fails its test: a browser that stops answering fails within it.
+export const kCallLimit = 30000;
+
+// Whether `error` says that the browser failed (it did not answer in time, or has gone), rather
+// than the page: a wait gives up on it at once.
+export const browserFailed = (error) => !!error?.browserFailed ||
+    /timed out|Target closed|Connection closed|Session closed|browser has disconnected/i.test(error?.message ?? '');
+
 // The engine that the tests drive: CHECKERS_BROWSER=chromium (the default), firefox or webkit.
 // Each is Debian's own build. Whatever the engine, a page offers the same few calls, those of
 // puppeteer's Page that the tests use: goto, reload, title, evaluate, waitForFunction,
@@ -97,17 +111,20 @@ export const cannot = (...needs) => needs.map((n) => missing[engine][n]).find(Bo
 // SwiftShader draws Chromium's WebGL where there is no GPU; Firefox draws it with Mesa where it
 // has a display (Xvfb), and has none without. Chromium will not start as root with its sandbox,
 // so only root goes without it. `extraArgs` go on Chromium's command line.
-async function launchPuppeteer(extraArgs) {
+async function startPuppeteer(extraArgs) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `checkers-${engine}-`));
+  const limits = {timeout: kCallLimit, protocolTimeout: kCallLimit};
   const browser = await puppeteer.launch(engine === 'firefox' ? {
     browser: 'firefox',
     executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
     headless: true,
     userDataDir: profile,
+    ...limits,
   } : {
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
+    ...limits,
     args: [
       ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
       '--use-angle=swiftshader',
@@ -120,80 +137,185 @@ async function launchPuppeteer(extraArgs) {
       ...extraArgs,
     ],
   });
-  return {
-    browser,
+  // The browser's own output, kept to say with its end if it goes while a test runs.
+  const child = browser.process();
+  const state = {browser, profile, pid: child.pid, log: '', ending: false, said: false};
+  child.stderr?.on('data', (data) => { state.log = (state.log + data).slice(-4000); });
+  state.exited = new Promise((resolve) => child.once('exit', (code, signal) => {
+    resolve(signal ? `was killed by ${signal}` : `exited with status ${code}`);
+  }));
+  state.exited.then((how) => { if (!state.ending) sayGone(state, how); });
+  return state;
+}
+
+// Says, once, on the test's output, how a browser ended that was in use, with its last output.
+function sayGone(state, how) {
+  if (state.said) return;
+  state.said = true;
+  console.error(`${engine} (pid ${state.pid}) ${how} while in use; its last output:\n${state.log.trim() || '(none)'}`);
+}
+
+// Ends a browser of startPuppeteer, given a few seconds to close, and then every process that it
+// started, whatever state it is in.
+async function endPuppeteer(state) {
+  const {browser, profile, pid} = state;
+  state.ending = true;
+  const tree = processTree(pid);
+  await Promise.race([browser.close().catch(() => {}), sleep(5000)]);
+  signalAll(tree);
+  fs.rmSync(profile, {recursive: true, force: true});
+}
+
+async function launchPuppeteer(extraArgs) {
+  let current = await startPuppeteer(extraArgs);
+  const launched = {
+    browser: current.browser,
+    // A browser that has gone (it crashed or was killed) or stopped answering fails the test that
+    // used it; the next page is opened in a new one, so that the run goes on.
     async newPage(viewport) {
-      const page = await browser.newPage();
+      const replace = async () => {
+        sayGone(current, await Promise.race([current.exited, sleep(500).then(() => 'stopped answering')]));
+        await endPuppeteer(current);
+        current = await startPuppeteer(extraArgs);
+        launched.browser = current.browser;
+      };
+      // The cookies are asked of the browser itself in both protocols (Firefox's version is not).
+      const answers = current.browser.connected &&
+          await Promise.race([current.browser.cookies().then(() => true, () => false), sleep(5000)]);
+      if (!answers) await replace();
+      let page;
+      try {
+        page = await current.browser.newPage();
+      } catch (error) {
+        // One that went a moment ago may not know it yet.
+        if (!browserFailed(error)) throw error;
+        await replace();
+        page = await current.browser.newPage();
+      }
+      page.setDefaultTimeout(kCallLimit);
       const problems = [];
       page.on('pageerror', (error) => problems.push(error.message));
       page.problems = async () => [...problems];
       if (viewport) await page.setViewport({deviceScaleFactor: 1, ...viewport});
       return page;
     },
-    close: async () => {
-      await browser.close();
-      fs.rmSync(profile, {recursive: true, force: true});
-    },
+    close: () => endPuppeteer(current),
   };
+  return launched;
 }
 
 // The engine's browser: `newPage(viewport)` opens a blank page of that size (at 1 device pixel
-// per CSS pixel unless it says otherwise), `close()` ends it all.
+// per CSS pixel unless it says otherwise), `close()` ends it all: the browser's processes are
+// gone once it returns. Every call to the browser fails after at most kCallLimit ms, and one to a
+// browser or driver that has ended fails at once, saying so.
 export async function launch(extraArgs = []) {
   return engine === 'webkit' ? launchWebKit() : launchPuppeteer(extraArgs);
 }
 
-// Opens the game in a fresh page of `viewport` size and waits for its first frame: the page hides
-// its loading line once the game has drawn.
-// With `webgl`, the page's probe of WebGL is told a GPU's name where the engine lets a script run
-// before the page's (browser.mjs's `preload`), so that it draws with WebGL even on a software
-// rasteriser, as Firefox's under Xvfb is.
+// WebGL renderers' names that the page's probe is made to see (reportRenderer), so that it draws
+// the way chosen whatever the browser has: a GPU's (WebGL) or a software rasteriser's (SDL's
+// software renderer into a 2D canvas; src/platform/video_start.cpp has the names it takes so).
+export const standInRenderer = {
+  gpu: 'Mesa Intel(R) Graphics',
+  software: 'llvmpipe (LLVM 15.0.6, 256 bits)',
+};
+
+// From the next document that `page` opens on, every WebGL context reports `name` as its
+// RENDERER. A script that runs before the page's own: not in an engine that cannot('preload').
+export const reportRenderer = (page, name) => page.evaluateOnNewDocument((reported) => {
+  const get = WebGLRenderingContext.prototype.getParameter;
+  WebGLRenderingContext.prototype.getParameter = function (p) {
+    return p === this.RENDERER ? reported : get.call(this, p);
+  };
+}, name);
+
+// The RENDERER that a WebGL context of a canvas of its own reports in the page's document, as the
+// page's probe reads it, or '' where there is no WebGL.
+export const webglRenderer = (page) => page.evaluate(() => {
+  const gl = document.createElement('canvas').getContext('webgl');
+  return gl ? gl.getParameter(gl.RENDERER) : '';
+});
+
+// Opens the game in a fresh page of `viewport` size and waits for its first frame (gameStarted).
+// With `webgl`, the page's probe is told a GPU's name where the engine allows it, so that it draws
+// with WebGL even on a software rasteriser, as Firefox's under Xvfb is.
 export async function openGame(browser, url, viewport = {width: 800, height: 600}, {webgl = false} = {}) {
   const page = await browser.newPage({deviceScaleFactor: 1, ...viewport});
-  if (webgl && !cannot('preload')) {
-    await page.evaluateOnNewDocument(() => {
-      const get = WebGLRenderingContext.prototype.getParameter;
-      WebGLRenderingContext.prototype.getParameter = function (p) {
-        return p === this.RENDERER ? 'a GPU' : get.call(this, p);
-      };
-    });
-  }
+  if (webgl && !cannot('preload')) await reportRenderer(page, standInRenderer.gpu);
   await page.goto(url);
   await gameStarted(page);
   return {page};
 }
 
-// Until the page has hidden its loading line, or 30 s; a page that did not start is named with
+// What the page says once the game has drawn its first frame (it then hides its loading line):
+// '', or the failure sentence that it shows instead, within `ms`. A page that loads again
+// meanwhile (it reloads itself) is waited for too. A page that says neither in time is named with
 // its line and its script errors.
-export async function gameStarted(page) {
-  try {
-    await page.waitForFunction(() => document.getElementById('status').hidden, {timeout: 30000});
-  } catch (error) {
-    const line = await page.evaluate(() => document.getElementById('status').textContent).catch(() => '?');
-    throw new Error(`the game did not start: "${line}"; script errors ${JSON.stringify(await page.problems())} ` +
-                    `(${error.message})`);
+export async function gameOrFailure(page, ms = 30000) {
+  const until = Date.now() + ms;
+  let last = null;
+  for (;;) {
+    try {
+      const said = await page.evaluate(() => {
+        const s = document.getElementById('status');
+        if (!s) return null;
+        return s.hidden ? '' : /^Loading/.test(s.textContent) ? null : s.textContent;
+      });
+      if (said !== null) return said;
+    } catch (error) {
+      if (browserFailed(error)) throw error;
+      // The page was between two documents.
+      last = error;
+    }
+    if (Date.now() > until) {
+      const line = await page.evaluate(() => document.getElementById('status')?.textContent).catch(() => '?');
+      const problems = await Promise.resolve(page.problems?.()).catch(() => '?');
+      throw new Error(`the game did not start within ${ms} ms: its line "${line}", script errors ` +
+                      `${JSON.stringify(problems)}${last ? ` (${last.message})` : ''}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Until the game has drawn its first frame, within `ms`; a failure said on the page instead fails
+// with it.
+export async function gameStarted(page, ms = 30000) {
+  const said = await gameOrFailure(page, ms);
+  if (said !== '') {
+    const problems = await Promise.resolve(page.problems?.()).catch(() => '?');
+    throw new Error(`the game did not start: it says "${said}"; script errors ${JSON.stringify(problems)}`);
   }
 }
 
 // Until the game has run `count` more frames (its main loop's iterations, each of which reads the
-// input that came before it and draws): the sign that what was done before has been seen.
-export const gameFrames = (page, count = 2) => page.evaluate((n) => new Promise((resolve) => {
-  const module = window.Module;
-  const previous = module.postMainLoop;
-  let left = n;
-  module.postMainLoop = function (...args) {
-    previous?.apply(this, args);
-    if (--left === 0) {
+// input that came before it and draws): the sign that what was done before has been seen. A loop
+// that has stopped fails it within `ms`.
+export async function gameFrames(page, count = 2, ms = 10000) {
+  const ran = await page.evaluate((n, limit) => new Promise((resolve) => {
+    const module = window.Module;
+    const previous = module.postMainLoop;
+    let left = n;
+    const done = (value) => {
       module.postMainLoop = previous;
-      resolve(true);
-    }
-  };
-}), count);
+      clearTimeout(timer);
+      resolve(value);
+    };
+    const timer = setTimeout(() => done(n - left), limit);
+    module.postMainLoop = function (...args) {
+      previous?.apply(this, args);
+      if (--left === 0) done(n);
+    };
+  }), count, ms);
+  if (ran !== count) throw new Error(`the game ran ${ran} of ${count} frames in ${ms} ms`);
+}
 
 // The page's pixels, from a screenshot of the viewport: {width, height, data (RGBA)}.
 export async function pixels(page) {
   return PNG.sync.read(Buffer.from(await page.screenshot({type: 'png'})));
 }
+
+// A PNG file's pixels: {width, height, data (RGBA)}.
+export const readPng = (file) => PNG.sync.read(fs.readFileSync(file));
 
 export function readPpm(file) {
   const bytes = fs.readFileSync(file);
@@ -302,3 +424,6 @@ export async function waitForPicture(page, test, ms) {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
+
+// The median of `values` (the upper one of an even count).
+export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
