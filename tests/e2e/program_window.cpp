@@ -356,7 +356,9 @@ void ProgramWindowTest::click(const std::vector<Click>& clicks) {
     args.insert(args.end(),
                 {"mousemove", "--window", window, std::to_string(origin_x_ + device_pixels(c.x)),
                  std::to_string(origin_y_ + device_pixels(c.y))});
-    if (output_width_ != 0) args.insert(args.end(), {"sleep", "0.05"});
+    // In weston the pointer rests on the square a moment first, as a hand's would: clicks that
+    // came at once after it arrived were seen lost there while the machine was busy.
+    if (output_width_ != 0) args.insert(args.end(), {"sleep", "1"});
     args.insert(args.end(), {"click", "--delay", std::to_string(c.pause_ms),
                              std::to_string(static_cast<int>(c.button))});
   }
