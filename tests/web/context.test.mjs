@@ -24,6 +24,8 @@ const loseContext = (page) => page.evaluate(() => {
 });
 
 const kNoWebGL = 'the page draws without WebGL in this browser: no context to lose';
+// How long the page waits for a lost context before it starts again (web/checkers.html).
+const kContextWait = 4000;
 
 // How many squares of the board the picture shows as any of the board's colours.
 const squaresShown = (picture) => boardOf(picture).join('').replace(/\?/g, '').length;
@@ -32,6 +34,8 @@ describe('a lost WebGL context', () => {
   test('given back: the same position is drawn again, and a move plays', async (t) => {
     const {page} = await open(undefined, {webgl: true});
     const board = await playRedMove(page);
+    const firstStart = await page.evaluate(() => performance.timeOrigin);
+    const lostAt = Date.now();
     const lost = await loseContext(page);
     if (lost === null) {
       t.skip(kNoWebGL);
@@ -51,8 +55,11 @@ describe('a lost WebGL context', () => {
     assert.ok(back, `not the same board once the context was back:${describeBoard(boardOf(await pixels(page)))}`);
     const after = await playRedMove(page);
     assert.notDeepEqual(after, board);
-    // The page said nothing: it was no failure.
+    // Once the page's wait for a lost context has passed, it has said nothing and not started
+    // again: the context was back within the wait.
+    await new Promise((resolve) => setTimeout(resolve, Math.max(0, lostAt + kContextWait + 1000 - Date.now())));
     assert.equal(await page.evaluate(() => document.getElementById('status').hidden), true);
+    assert.equal(await page.evaluate(() => performance.timeOrigin), firstStart, 'the page loaded again');
     assert.deepEqual(await page.problems(), []);
     await page.close();
   });
