@@ -3,10 +3,9 @@
 # package for SDL2_image). Included from each directory that links them, since found packages
 # are visible only in the directory that found them.
 #
-# SDL 2.0.12 brought SDL_SetTextureScaleMode, the newest call the game makes (the renderer
-# smooths the pieces with it); SDL2_image needs nothing newer than its first 2.0 release.
-set(CHECKERS_SDL2_MIN 2.0.12)
-set(CHECKERS_SDL2_IMAGE_MIN 2.0.0)
+# Debian 11's, the oldest that CI builds and tests against (scripts/test-minimum.sh).
+set(CHECKERS_SDL2_MIN 2.0.14)
+set(CHECKERS_SDL2_IMAGE_MIN 2.0.5)
 
 find_package(SDL2 ${CHECKERS_SDL2_MIN} CONFIG QUIET)
 find_package(SDL2_image ${CHECKERS_SDL2_IMAGE_MIN} CONFIG QUIET)

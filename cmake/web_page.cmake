@@ -3,7 +3,7 @@
 # copies the page, its manifest and icons from SRC into DIR (unless COPY_SOURCES is OFF), then
 # writes DIR/checkers-sw.js from SRC/web/checkers-sw.js.in with the SHA-256 of every file the page
 # needs, and a cache name made from them: a new build is a new cache, filled all at once.
-cmake_minimum_required(VERSION 3.21)
+cmake_minimum_required(VERSION 3.25)
 if(NOT PAGE_DIR OR NOT SOURCE_DIR)
   message(FATAL_ERROR "web_page.cmake needs PAGE_DIR and SOURCE_DIR")
 endif()

@@ -2,8 +2,7 @@
 # The zip for Windows players, from the windows preset's build (scripts/test-windows.sh builds
 # and tests it first): build/windows-package/checkers-VERSION-windows-x86_64.zip, holding
 # checkers.exe, README.txt and the licences of the libraries linked into it.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/common.sh"
 [ -f build/windows/CPackConfig.cmake ] || {
   echo "package-windows: build/windows is not configured; run scripts/test-windows.sh first" >&2
   exit 1

@@ -27,5 +27,6 @@ cmake --build --preset "$preset" -j "$jobs"
 # The engine as this build compiles it must search exactly as every other build does: the bench,
 # built in the same directory with the same flags, prints the search's signature.
 cmake --build --preset "$preset" -j "$jobs" --target checkers-bench >/dev/null
-check_signature "$preset" "$("${run[@]}" "build/$preset-build/tools/checkers-bench" bench)"
+# ${run[@]+...}: bash before 4.4 (macOS ships 3.2) calls an empty array unbound under set -u.
+check_signature "$preset" "$(${run[@]+"${run[@]}"} "build/$preset-build/tools/checkers-bench" bench)"
 cpack --config "build/$preset-build/CPackConfig.cmake" -B "$out"

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and playing need, builds the game alone and opens its window.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/common.sh"
 bash scripts/setup.sh play
 cmake --preset play >/dev/null
-cmake --build --preset play -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build --preset play -j "$jobs"
 exec build/play/src/checkers

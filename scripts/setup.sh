@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing on Debian or Ubuntu, with apt-get (through sudo when not root):
 #   setup.sh play    building and playing: compiler, CMake, Ninja, SDL2, SDL2_image
-#   setup.sh test    that, and the test tools: GoogleTest, libpng, Xvfb, xdotool, validators
+#   setup.sh test    that, and the test tools: GoogleTest, libpng, Xvfb, xdotool, validators,
+#                    xrdb, and weston with libdecor's plugin (the screens of other scales)
 #   setup.sh clang   that, and the newest clang with libc++ that the system ships (16 or newer)
 #   setup.sh package building, and dpkg-shlibdeps for the .deb's dependencies
 #   setup.sh lint    lintian, which checks the .deb
-#   setup.sh minimum the oldest compilers the tree accepts: g++ 11, and clang 16 with libc++ 16
+#   setup.sh minimum the oldest compilers the tree accepts: g++ 11, and clang 16 with libc++ 16;
+#                    and what building the oldest SDL2 and SDL2_image needs: curl, make, the X11,
+#                    Wayland, xkbcommon, OpenGL and EGL headers
 #   setup.sh web     the browser build: Emscripten, Node and npm, Chromium, Firefox, WebKitGTK's
 #                    WebDriver, Xvfb, CMake, Ninja, GoogleTest's sources, and dpkg-source for
 #                    SDL2's sources
@@ -28,16 +31,18 @@ refuse() {
 }
 
 play_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev)
-test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-utils appstream)
+test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-utils appstream
+  x11-xserver-utils weston libdecor-0-plugin-1-cairo)
 package_packages=(dpkg-dev file)
 lint_packages=(lintian)
-minimum_packages=(g++-11 clang-16 libc++-16-dev libc++abi-16-dev libc++1-16 libc++abi1-16)
+minimum_packages=(g++-11 clang-16 libc++-16-dev libc++abi-16-dev libc++1-16 libc++abi1-16
+  curl make libxext-dev libgl-dev libegl-dev libwayland-dev libxkbcommon-dev)
 web_packages=(cmake ninja-build dpkg-dev emscripten chromium firefox-esr webkit2gtk-driver xvfb
   googletest)
 # npm comes with some Node builds (NodeSource's); Debian's Node has it as a package of its own.
 command -v npm >/dev/null || web_packages+=(npm)
 windows_packages=(g++ cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev libgtest-dev wine wine64
-  xvfb xdotool libx11-dev)
+  xvfb xdotool libx11-dev libxml2-utils libsdl2-dev libsdl2-image-dev)
 arm64_packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build googletest
   libsdl2-dev:arm64 libsdl2-image-dev:arm64 g++ libgtest-dev libx11-dev xvfb xdotool dpkg-dev file)
 format_packages=(clang-format)
@@ -59,10 +64,11 @@ case "${1:-}" in
 esac
 
 # The oldest versions the build takes (CMakeLists.txt, cmake/compilers.cmake, cmake/sdl.cmake).
-need_cmake=3.21
+need_cmake=3.25
 need_gxx=11
-need_sdl=2.0.12
-systems="Debian 12 or Ubuntu 22.04 or newer"
+need_sdl=2.0.14
+need_sdl_image=2.0.5
+systems="Debian 12 or Ubuntu 24.04 or newer"
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
   refuse "this is not Debian or Ubuntu (no apt-get); install ${packages[*]} or their equivalents" \
@@ -114,15 +120,16 @@ is_missing() {
   return 1
 }
 
-# Names each version that is too old, as "CMake 3.18.4 (3.21 needed)". `which` is "installed"
+# Names each version that is too old, as "CMake 3.18.4 (3.25 needed)". `which` is "installed"
 # or "candidate": what is here, or what apt would install.
 too_old() {
   local which=$1 found=() name pkg need v
-  for name in CMake g++ SDL2; do
+  for name in CMake g++ SDL2 SDL2_image; do
     case $name in
       CMake) pkg=cmake need=$need_cmake ;;
       g++) pkg=g++ need=$need_gxx ;;
       SDL2) pkg=libsdl2-dev need=$need_sdl ;;
+      SDL2_image) pkg=libsdl2-image-dev need=$need_sdl_image ;;
     esac
     if [ "$name" = CMake ] && [ -n "$path_cmake" ]; then
       [ "$which" = installed ] || continue

@@ -6,7 +6,8 @@
 #   - GoogleTest for Windows (scripts/lib/googletest.sh);
 #   - the rules and engine tests, and the check that checkers.exe imports only system DLLs;
 #   - checkers-bench's signature under Wine against the one built for this system;
-#   - the end-to-end game against the computer in checkers.exe under Wine;
+#   - the end-to-end game against the computer in checkers.exe under Wine, and the window at
+#     screen scales of 125%, 150% and 200%;
 #   - the zip for players (scripts/package-windows.sh).
 source "$(dirname "$0")/lib/common.sh"
 bash scripts/setup.sh windows
@@ -43,6 +44,12 @@ check_signature "Wine" "$(scripts/lib/wine-run.sh build/windows/tools/checkers-b
 
 stage "end-to-end tests of checkers.exe (under Wine)"
 ctest --preset windows-e2e -R PlaysMovesWithTheMouse
+
+# Each case sets the screen's scale in a Wine prefix of the tests' own (tests/e2e.cmake).
+stage "checkers.exe at 125%, 150% and 200% (under Wine)"
+started=$SECONDS
+ctest --preset windows-e2e -L wine
+echo "done ($((SECONDS - started)) s)"
 
 bash scripts/package-windows.sh
 echo "test-windows: done in $SECONDS s"

@@ -2,8 +2,7 @@
 # Builds the browser page and serves it on this machine, for a browser here to open:
 #   web.sh [PORT]    (8080 unless given)
 # The page is static files, so any web server will do; Python's is enough for one player.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/common.sh"
 port=${1:-8080}
 bash scripts/lib/web-build.sh page
 page=build/web/page

@@ -1,4 +1,5 @@
-# The desktop program: the human-input logic, the SDL renderer and the executable.
+# The game: the human-input logic, the SDL renderer and the program, which with Emscripten is the
+# browser page.
 include(${PROJECT_SOURCE_DIR}/cmake/sdl.cmake)
 
 # Mouse clicks to moves; no windowing layer, so it is tested without a display.
@@ -13,30 +14,61 @@ target_link_libraries(checkers_gui
 )
 
 # The video driver, the renderer and the frame pacing; the renderer's choice is tested too.
-add_library(checkers_video STATIC ${CMAKE_CURRENT_LIST_DIR}/platform/video_start.cpp)
-target_include_directories(checkers_video PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)
-target_link_libraries(checkers_video PUBLIC SDL2::SDL2)
-
-# How the browser page lays the drawing over the viewport; plain arithmetic, tested natively.
-add_library(checkers_page_fit STATIC ${CMAKE_CURRENT_LIST_DIR}/platform/page_fit.cpp)
+# The renderer's scale on the desktop and in the page, and how the browser page lays the drawing
+# over the viewport; plain arithmetic, tested natively.
+add_library(checkers_page_fit STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/platform/render_scale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform/page_fit.cpp
+)
 target_include_directories(checkers_page_fit PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)
 # The framed board's size comes from the game's board_geometry.hpp.
 target_link_libraries(checkers_page_fit PUBLIC checkers_core)
 
+add_library(checkers_video STATIC ${CMAKE_CURRENT_LIST_DIR}/platform/video_start.cpp)
+target_include_directories(checkers_video PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)
+target_link_libraries(checkers_video PUBLIC SDL2::SDL2 PRIVATE checkers_page_fit)
+# Xft.dpi, the X11 screen's scale, read with Xlib where there is one (not on Windows, macOS or in
+# a browser).
+if(UNIX AND NOT APPLE AND NOT EMSCRIPTEN)
+  find_package(X11)
+  if(X11_FOUND)
+    target_sources(checkers_video PRIVATE ${CMAKE_CURRENT_LIST_DIR}/platform/xft_dpi.cpp)
+    target_compile_definitions(checkers_video PRIVATE CHECKERS_HAS_XLIB=1)
+    target_link_libraries(checkers_video PRIVATE X11::X11)
+  endif()
+endif()
+
+# How long the page waits for a lost WebGL context, counting only the time it is seen; plain
+# arithmetic, tested natively.
+add_library(checkers_context_wait STATIC ${CMAKE_CURRENT_LIST_DIR}/platform/context_wait.cpp)
+target_include_directories(checkers_context_wait PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)
+
 add_executable(checkers MACOSX_BUNDLE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(checkers PRIVATE checkers_core checkers_input checkers_gui checkers_video)
+target_link_libraries(checkers PRIVATE
+  checkers_core checkers_input checkers_gui checkers_video checkers_page_fit)
 if(EMSCRIPTEN)
-  target_sources(checkers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/platform/web_page.cpp)
-  target_link_libraries(checkers PRIVATE checkers_page_fit)
+  target_sources(checkers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/platform/web_page.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/platform/browser_loop.cpp)
+  target_link_libraries(checkers PRIVATE checkers_context_wait)
+  # The page built with the tests (scripts/test-web.sh) can be made to fail a fatal check, which
+  # nothing in play does (src/platform/browser_loop.cpp); the page built alone cannot.
+  if(CHECKERS_BUILD_TESTS)
+    target_compile_definitions(checkers PRIVATE CHECKERS_PAGE_TEST_HOOKS)
+  endif()
 endif()
 if(WIN32)
-  # A window program with no console, with its icon and version information.
+  # A window program with no console, with its icon, version information and manifest.
   set(CHECKERS_ICO ${PROJECT_SOURCE_DIR}/packaging/icons/checkers.ico)
+  set(CHECKERS_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/checkers.manifest)
+  # An assembly's version has four parts.
+  set(CHECKERS_MANIFEST_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/checkers.manifest.in ${CHECKERS_MANIFEST}
+                 @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/checkers.rc.in
                  ${CMAKE_CURRENT_BINARY_DIR}/checkers.rc @ONLY)
   target_sources(checkers PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/checkers.rc)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/checkers.rc PROPERTIES
-                              OBJECT_DEPENDS ${CHECKERS_ICO})
+                              OBJECT_DEPENDS "${CHECKERS_ICO};${CHECKERS_MANIFEST}")
   set_target_properties(checkers PROPERTIES WIN32_EXECUTABLE ON)
 endif()
 if(APPLE)

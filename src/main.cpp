@@ -1,10 +1,7 @@
-// The desktop program: one window, the human (Red) at the mouse against the computer (Black).
+// The program: one window, the human (Red) at the mouse against the computer (Black), on the
+// desktop and in a browser, whose own frame loop is src/platform/browser_loop.cpp.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include <cstdio>
 #include <exception>
@@ -18,9 +15,10 @@
 #include "checkers/checkers_game.hpp"
 #include "checkers/checkers_gui.hpp"
 #include "platform/human_input.hpp"
+#include "platform/render_scale.hpp"
 #include "platform/video_start.hpp"
 #ifdef __EMSCRIPTEN__
-#include "platform/web_page.hpp"
+#include "platform/browser_loop.hpp"
 #endif
 
 namespace {
@@ -65,9 +63,18 @@ class MainRoutine {
   explicit MainRoutine(SDL_Renderer* renderer, const CheckersGame& start = CheckersGame{})
       : renderer_(renderer), start_(start) {}
 
-  void frame(const FrameInput& frame_input) {
+  // `scale`: device pixels per logical pixel (render_scale.hpp), this frame.
+  void frame(const FrameInput& frame_input, float scale) {
     if (!state_) state_.emplace(renderer_, start_);
     GameState& s = *state_;
+    if (scale != applied_scale_) {
+      SDL_RenderSetScale(renderer_, scale, scale);
+      s.gui->set_texture_scale_mode(checkers::piece_sampling(scale) ==
+                                            checkers::PieceSampling::nearest
+                                        ? SDL_ScaleModeNearest
+                                        : SDL_ScaleModeLinear);
+      applied_scale_ = scale;
+    }
 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -93,10 +100,12 @@ class MainRoutine {
   void use_renderer(SDL_Renderer* renderer) {
     renderer_ = renderer;
     if (state_) state_->gui.emplace(renderer);
+    applied_scale_ = 0.0F;  // a new renderer and new textures know no scale yet
   }
 
  private:
   SDL_Renderer* renderer_;
+  float applied_scale_ = 0.0F;
   CheckersGame start_;
   std::optional<GameState> state_;
 };
@@ -147,105 +156,97 @@ int fail(const char* what) {
   return 1;
 }
 
-WindowHandle open_window() {
+// The game's drawing area in logical pixels.
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+
+// `enlargement` times the logical size (render_scale.hpp). On the desktop the drawable has the
+// device pixels where the system offers it (Wayland, macOS, Windows with SDL's DPI scaling); in
+// a browser the page sizes the canvas itself (web_page.hpp).
+WindowHandle open_window(int enlargement = 1) {
+#ifdef __EMSCRIPTEN__
+  constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE;
+#else
+  constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   return WindowHandle(SDL_CreateWindow("Checkers", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       800, 600, SDL_WINDOW_RESIZABLE));
+                                       kWindowWidth * enlargement, kWindowHeight * enlargement,
+                                       kFlags));
 }
 
-#ifdef __EMSCRIPTEN__
-// In a browser the page's animation frames are the loop: the browser calls `frame` once per
-// displayed frame, and the program's state lives on the heap for as long as the page is open.
-// The tab keeps the game after every move that changed it, and a start resumes a kept game.
-struct BrowserLoop {
-  WindowHandle window;
-  RendererHandle renderer;
-  checkers::WebPage page;
-  MainRoutine amain;
-  EventPump events;
-  std::optional<CheckersGame> kept;
-
-  static void frame(void* self) {
-    auto* loop = static_cast<BrowserLoop*>(self);
-    switch (loop->page.canvas_context()) {
-      case checkers::CanvasContext::lost:
-        // Nothing can be drawn; the game waits, and clicks on the blank canvas play nothing.
-        if (!loop->events.poll()) emscripten_cancel_main_loop();
-        return;
-      case checkers::CanvasContext::restored:
-        if (!loop->remake_canvas()) {
-          emscripten_cancel_main_loop();
-          return;
-        }
-        break;
-      case checkers::CanvasContext::drawing:
-        break;
-    }
-    loop->page.follow_viewport();
-    if (!loop->events.poll(loop->page.scale())) {
-      emscripten_cancel_main_loop();
-      return;
-    }
-    loop->amain.frame(loop->events.input());
-    if (const CheckersGame* game = loop->amain.game(); game != nullptr && loop->kept != *game) {
-      checkers::keep_game(*game);
-      loop->kept = *game;
-    }
+#ifndef __EMSCRIPTEN__
+// This frame's scale of the desktop window: checked every frame (two cheap queries), so that a
+// move to a monitor of another scale, or a change of the screen's scale, is followed at once.
+checkers::WindowScale current_window_scale(SDL_Window* window, SDL_Renderer* renderer,
+                                           int enlargement) {
+  int window_width = 0;
+  int window_height = 0;
+  int drawable_width = 0;
+  int drawable_height = 0;
+  SDL_GetWindowSize(window, &window_width, &window_height);
+  if (SDL_GetRendererOutputSize(renderer, &drawable_width, &drawable_height) != 0) {
+    drawable_width = window_width;
   }
+  return checkers::window_scale(window_width, drawable_width, enlargement);
+}
+#endif
 
-  // A context that came back holds none of the old one's programs and textures, and SDL's
-  // renderer cannot be told so: the renderer and the textures are made again. Deleting the old
-  // context drops every handler of the canvas, SDL's input among them, so its window is made
-  // again too, which registers them anew.
-  // False, after saying so on the page, if the canvas cannot be drawn on again.
-  bool remake_canvas() {
-    amain.drop_textures();
-    renderer.reset();
-    window = open_window();
-    if (window) renderer.reset(checkers::create_window_renderer(window.get()).renderer);
-    if (!renderer) {
-      std::fprintf(stderr, "checkers: no renderer once the context was back: %s\n", SDL_GetError());
-      checkers::say_failure(
-          "The game's drawing surface came back but could not be drawn on; a reload starts the "
-          "game again.");
-      return false;
-    }
-    page.use(window.get(), renderer.get());
-    amain.use_renderer(renderer.get());
+#ifdef __EMSCRIPTEN__
+// The game as the browser's loop drives it (src/platform/browser_loop.hpp).
+class PageGame final : public checkers::PageGame {
+ public:
+  PageGame(SDL_Renderer* renderer, const CheckersGame& start) : amain_(renderer, start) {}
+
+  bool frame(float scale) override {
+    if (!events_.poll(scale)) return false;
+    amain_.frame(events_.input(), scale);
     return true;
   }
+  [[nodiscard]] const CheckersGame* game() const override { return amain_.game(); }
+  void drop_textures() override { amain_.drop_textures(); }
+  void use_renderer(SDL_Renderer* renderer) override { amain_.use_renderer(renderer); }
+
+ private:
+  MainRoutine amain_;
+  EventPump events_;
 };
 
-// Never returns: the browser's loop takes over (simulate_infinite_loop), without unwinding.
-int run_in_browser(WindowHandle window, RendererHandle renderer) {
-  SDL_Window* const canvas = window.get();
-  SDL_Renderer* const target = renderer.get();
-  const std::optional<CheckersGame> kept = checkers::kept_game();
-  auto* loop = new BrowserLoop{std::move(window),
-                               std::move(renderer),
-                               checkers::WebPage(canvas, target),
-                               MainRoutine(target, kept.value_or(CheckersGame{})),
-                               {},
-                               kept};
-  loop->page.watch_canvas_context();
-  emscripten_set_main_loop_arg(&BrowserLoop::frame, loop, 0, 1);
-  return 0;
+std::unique_ptr<checkers::PageGame> make_page_game(SDL_Renderer* renderer,
+                                                   const CheckersGame& start) {
+  return std::make_unique<PageGame>(renderer, start);
 }
 #endif
 
 int run() {
+#ifdef __EMSCRIPTEN__
   WindowHandle window = open_window();
+#else
+  // X11 gives no high-DPI drawable: where the screen's pixels are small the window itself is made
+  // larger and drawn at that scale. Elsewhere this is 1.
+  int enlargement = checkers::window_enlargement();
+  WindowHandle window = open_window(enlargement);
+  if (!window && checkers::restart_video_off_wayland()) {
+    enlargement = checkers::window_enlargement();
+    window = open_window(enlargement);
+  }
+#endif
   if (!window) return fail("cannot open the window");
   const checkers::WindowRenderer made = checkers::create_window_renderer(window.get());
   RendererHandle renderer(made.renderer);
   if (!renderer) return fail("cannot create a renderer");
 #ifdef __EMSCRIPTEN__
-  return run_in_browser(std::move(window), std::move(renderer));
+  checkers::run_in_browser(std::move(window), std::move(renderer), &make_page_game,
+                           [] { return open_window(); });
+  return 0;
 #else
   MainRoutine amain(renderer.get());
   EventPump events;
   checkers::FramePacer pacer(window.get(), made.presents_in_step_with_display);
-  while (events.poll()) {
-    amain.frame(events.input());
+  for (;;) {
+    const checkers::WindowScale scale =
+        current_window_scale(window.get(), renderer.get(), enlargement);
+    if (!events.poll(scale.pointer_divisor)) break;
+    amain.frame(events.input(), scale.scale);
     pacer.end_frame();
   }
   return 0;

@@ -9,6 +9,9 @@ set(CHECKERS_E2E_LAUNCHER "" CACHE FILEPATH
     "A program that starts CHECKERS_E2E_PROGRAM, given as its first argument (a Wine wrapper)")
 find_program(XVFB_PROGRAM Xvfb)
 find_program(XDOTOOL_PROGRAM xdotool)
+# For the screens of other scales: the X resources, and a Wayland compositor.
+find_program(XRDB_PROGRAM xrdb)
+find_program(WESTON_PROGRAM weston)
 find_package(X11)
 
 if(CHECKERS_E2E_PROGRAM)
@@ -25,23 +28,67 @@ if(NOT XVFB_PROGRAM OR NOT XDOTOOL_PROGRAM OR NOT X11_FOUND)
   return()
 endif()
 
-add_executable(e2e_tests
+# The display, the program's window and the board reader, which every end-to-end test uses.
+add_library(e2e_window STATIC
   e2e/x_session.cpp
   e2e/board_reader.cpp
   e2e/program_window.cpp
-  e2e/play_test.cpp
-  e2e/click_storm_test.cpp
 )
-target_include_directories(e2e_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(e2e_tests PRIVATE checkers_core X11::X11 GTest::gtest_main)
-target_compile_definitions(e2e_tests PRIVATE
+target_include_directories(e2e_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(e2e_window PUBLIC checkers_core GTest::gtest PRIVATE X11::X11)
+# Missing tools fail the tests that need them (the screens of other scales), not the build.
+foreach(tool XRDB_PROGRAM WESTON_PROGRAM)
+  if(NOT ${tool})
+    set(${tool} "")
+  endif()
+endforeach()
+target_compile_definitions(e2e_window PUBLIC
   CHECKERS_PROGRAM="${e2e_program}"
   CHECKERS_PROGRAM_LAUNCHER="${CHECKERS_E2E_LAUNCHER}"
   XVFB_PROGRAM="${XVFB_PROGRAM}"
   XDOTOOL_PROGRAM="${XDOTOOL_PROGRAM}"
+  XRDB_PROGRAM="${XRDB_PROGRAM}"
+  WESTON_PROGRAM="${WESTON_PROGRAM}"
 )
+
+# The board compared texel for texel with the images in assets/, decoded by this system's
+# SDL_image, for the screens of other scales.
+macro(checkers_e2e_sharp_board target)
+  include(${PROJECT_SOURCE_DIR}/cmake/sdl.cmake)
+  target_sources(${target} PRIVATE e2e/sharp_board.cpp)
+  target_link_libraries(${target} PRIVATE SDL2::SDL2 SDL2_image::SDL2_image)
+  target_compile_definitions(${target} PRIVATE
+                             CHECKERS_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+endmacro()
+
+add_executable(e2e_tests
+  e2e/play_test.cpp
+  e2e/click_storm_test.cpp
+)
+target_link_libraries(e2e_tests PRIVATE e2e_window GTest::gtest_main)
+# The screens of other scales, for the game built here.
+if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
+  target_sources(e2e_tests PRIVATE e2e/screen_scale_test.cpp)
+  checkers_e2e_sharp_board(e2e_tests)
+endif()
 # The tests run the program, so building them builds it.
 if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
   add_dependencies(e2e_tests checkers)
 endif()
 gtest_discover_tests(e2e_tests PROPERTIES TIMEOUT 300 LABELS e2e)
+
+# A Windows program under Wine is also tried on screens of other scales, which Wine sets from its
+# registry: in a prefix of these tests' own, so that the value never reaches another test's
+# prefix, and one case at a time, since each case sets it.
+find_program(WINESERVER_PROGRAM wineserver)
+if(CHECKERS_E2E_LAUNCHER AND e2e_program MATCHES "\\.exe$" AND WINESERVER_PROGRAM)
+  add_executable(e2e_wine_tests e2e/wine_scale_test.cpp)
+  target_link_libraries(e2e_wine_tests PRIVATE e2e_window GTest::gtest_main)
+  checkers_e2e_sharp_board(e2e_wine_tests)
+  target_compile_definitions(e2e_wine_tests PRIVATE
+    WINESERVER_PROGRAM="${WINESERVER_PROGRAM}"
+    CHECKERS_E2E_WINE_PREFIX="${CMAKE_BINARY_DIR}/wine-scaled"
+  )
+  gtest_discover_tests(e2e_wine_tests PROPERTIES TIMEOUT 300 LABELS wine
+                       RESOURCE_LOCK wine-scaled)
+endif()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds GoogleTest for a target from the sources that Debian's googletest package ships
-# (/usr/src/googletest), and installs it in PREFIX:
+# (/usr/src/googletest), and installs it in PREFIX (a relative one is in the tree's top folder):
 #   googletest.sh PREFIX [CMAKE_ARGS...]
 # CMAKE_ARGS say what the target is: its toolchain file, compiler, flags and options, for
 # instance `-DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_CXX_FLAGS=-stdlib=libc++`. The build is
@@ -11,7 +11,7 @@
 # the same ones is kept as it is, another is built again. The install goes to a sibling directory
 # that is renamed at the end, so a PREFIX that is there is complete. A failure prints one line
 # naming the log.
-set -euo pipefail
+source "$(dirname "$0")/common.sh"
 
 [ $# -ge 1 ] || {
   echo "usage: googletest.sh PREFIX [CMAKE_ARGS...]" >&2
@@ -46,7 +46,7 @@ rm -rf "$work" "$prefix"
 if ! {
   cmake -S /usr/src/googletest -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$work/install" "$@" &&
-    cmake --build "$work/build" -j "$(nproc 2>/dev/null || echo 2)" &&
+    cmake --build "$work/build" -j "$jobs" &&
     cmake --install "$work/build"
 } >"$log" 2>&1 </dev/null; then
   fail "GoogleTest did not build for $prefix; its log is $log"

@@ -6,11 +6,18 @@
 
 namespace checkers {
 
+namespace {
+FatalHook fatal_hook = nullptr;
+}  // namespace
+
+void set_fatal_hook(FatalHook hook) { fatal_hook = hook; }
+
 void fatal(std::string_view what, SourceLocation where) {
   std::fprintf(stderr, "%.*s\nat %s:%u:%u\n", static_cast<int>(what.size()), what.data(),
                where.file_name(), static_cast<unsigned>(where.line()),
                static_cast<unsigned>(where.column()));
   std::fflush(stderr);
+  if (fatal_hook != nullptr) fatal_hook(what, where);
   std::abort();
 }
 

@@ -38,8 +38,15 @@ class SourceLocation {
 };
 #endif
 
-// Prints "<what>" and "at <file>:<line>:<column>" on stderr and aborts.
+// Prints "<what>" and "at <file>:<line>:<column>" on stderr, calls the fatal hook if one is set,
+// and aborts.
 [[noreturn]] void fatal(std::string_view what, SourceLocation where);
+
+// Told what failed and where, before the abort: for a platform whose player sees no stderr (a
+// browser page). The hook must not return into the failed code, only tell and return.
+using FatalHook = void (*)(std::string_view what, const SourceLocation& where);
+// Replaces the hook; null (the default) for none.
+void set_fatal_hook(FatalHook hook);
 
 // Prints "index out of bounds: the len is <len> but the index is <index>" and aborts.
 [[noreturn]] void fatal_index(std::uint64_t index, std::uint64_t len, SourceLocation where);

@@ -100,6 +100,14 @@ void CheckersGUI::destroy_textures() {
   }
 }
 
+bool CheckersGUI::set_texture_scale_mode(SDL_ScaleMode mode) {
+  bool all = true;
+  for (SDL_Texture* texture : textures_) {
+    if (texture != nullptr && SDL_SetTextureScaleMode(texture, mode) != 0) all = false;
+  }
+  return all;
+}
+
 void CheckersGUI::fill(int x, int y, int w, int h, const Rgba& colour) const {
   // An opaque colour replaces what is under it; saying so spares software renderers the
   // per-pixel blend, with the same result.

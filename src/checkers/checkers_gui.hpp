@@ -58,6 +58,11 @@ class CheckersGUI {
   void draw(const CheckersGame& game, std::span<const Move> moves, std::uint64_t selected_x,
             std::uint64_t selected_y) const;
 
+  // How the images are sampled when the renderer's scale draws them larger or smaller than their
+  // 64 texels; linear until told otherwise. The choice for a scale is the platform's
+  // (src/platform/render_scale.hpp). False if SDL refused it.
+  bool set_texture_scale_mode(SDL_ScaleMode mode);
+
  private:
   void destroy_textures();
   void fill(int x, int y, int w, int h, const Rgba& colour) const;

@@ -21,10 +21,11 @@ std::optional<CheckersGame> parse_position(std::string_view text);
 // Pieces on light squares cannot be written and are left out.
 std::string format_position(const CheckersGame& game);
 
-// Why a game record could not have come from play, or nullopt if it could have as far as these
-// checks go: at most 12 pieces a side, pieces on dark squares only, no man on the row where it
-// would have been crowned, and a pending jump only on a piece of the side to move that can
-// capture. A record read from outside the program is checked before it is played on.
+// Why a position could not have come from play, or nullopt when it passes these checks, which
+// are necessary conditions only (12 Black kings against Red's start passes): at most 12 pieces a
+// side, pieces on dark squares only, no man on the row where it would have been crowned, and a
+// pending jump only on a piece of the side to move that can capture. A record read from outside
+// the program is checked before it is played on.
 std::optional<std::string_view> position_fault(const CheckersGame& game);
 
 // A game kept outside the program (the browser page keeps it for as long as its tab is open):

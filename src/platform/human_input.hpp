@@ -10,8 +10,9 @@
 
 namespace checkers {
 
-// What the mouse did since the previous frame, in window pixels with the origin at the top-left
-// corner of the drawing area.
+// What the mouse did since the previous frame, in the game's logical pixels (the platform
+// divides the window's units back, render_scale.hpp) with the origin at the top-left corner of
+// the drawing area.
 struct FrameInput {
   float pointer_x = 0.0F;
   float pointer_y = 0.0F;

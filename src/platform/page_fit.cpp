@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "checkers/board_geometry.hpp"
+#include "render_scale.hpp"
 
 namespace checkers {
 
@@ -11,7 +12,6 @@ namespace {
 
 // The framed board's side in logical pixels: the least that the viewport should show.
 constexpr double kFramedBoardSide = kFrameSize;
-constexpr double kScaleStep = 32.0;  // the board's edges lie on multiples of 32 logical pixels
 
 // A size that the browser reported, or 1 where it reported nothing usable.
 double usable(double value) { return std::isfinite(value) && value >= 1.0 ? value : 1.0; }
@@ -24,14 +24,10 @@ PageFit fit_page(double css_width, double css_height, double device_pixel_ratio)
   const double width = usable(css_width);
   const double height = usable(css_height);
   const double room = std::min(width, height);
-  double scale = ratio;
-  if (room < kFramedBoardSide) {
-    // The small allowance keeps a ratio that is a whole number of steps from rounding below it.
-    scale = std::floor(ratio * room / kFramedBoardSide * kScaleStep + 1e-9) / kScaleStep;
-    scale = std::max(scale, 1.0 / kScaleStep);
-  }
+  // Never above the ratio, so that the framed board stays whole on the screen.
+  const float scale = scale_step_at_most(ratio * std::min(1.0, room / kFramedBoardSide));
   return {static_cast<int>(std::max(1.0, std::round(width * ratio))),
-          static_cast<int>(std::max(1.0, std::round(height * ratio))), static_cast<float>(scale)};
+          static_cast<int>(std::max(1.0, std::round(height * ratio))), scale};
 }
 
 }  // namespace checkers

@@ -16,9 +16,9 @@ struct PageFit {
 };
 
 // The fit for a canvas of `css_width` x `css_height` CSS pixels at `device_pixel_ratio` device
-// pixels per CSS pixel. Where the framed board does not fit, the scale is a whole number of 32nds,
-// so that the frame's and every square's edges (multiples of 32 logical pixels) fall on whole
-// device pixels, and a logical point comes back from its device pixel exactly.
+// pixels per CSS pixel. The scale is a whole number of 32nds (render_scale.hpp), at most the
+// ratio, so that the frame's and every square's edges fall on whole device pixels, and a logical
+// point comes back from its device pixel exactly.
 PageFit fit_page(double css_width, double css_height, double device_pixel_ratio);
 
 }  // namespace checkers

@@ -7,8 +7,12 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <thread>
+#include <vector>
+
+#include "render_scale.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -222,17 +226,38 @@ void FramePacer::end_frame() {
   std::this_thread::sleep_until(next_);
 }
 
-std::optional<std::string> start_video() {
-  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
-    return std::string(SDL_GetError());
-  }
-  std::string reasons;
-  HeldStderr held;
+namespace {
+
+// Whether SDL_VIDEODRIVER, in the environment before start, chose the driver.
+bool driver_chosen_from_outside = false;
+
+// SDL's drivers in the order to try them. SDL (2.26) puts X11 before Wayland, which in a Wayland
+// session opens the window through XWayland at one device pixel per logical pixel, so that the
+// compositor enlarges it, blurred or in blocks; its Wayland driver gives a drawable in device
+// pixels instead.
+std::vector<std::string> drivers_to_try(bool skip_wayland) {
+  std::vector<std::string> drivers;
+  const char* session = std::getenv("WAYLAND_DISPLAY");
+  const bool wayland_session = session != nullptr && *session != '\0';
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* driver = SDL_GetVideoDriver(i);
     if (driver == nullptr || shows_nothing(driver)) continue;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    const std::string_view name = driver;
+    if (name == "wayland" && skip_wayland) continue;
+    if (name == "wayland" && wayland_session) {
+      drivers.insert(drivers.begin(), driver);
+    } else {
+      drivers.emplace_back(driver);
+    }
+  }
+  return drivers;
+}
+
+std::optional<std::string> start_first_of(const std::vector<std::string>& drivers) {
+  std::string reasons;
+  HeldStderr held;
+  for (const std::string& driver : drivers) {
+    SDL_setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       held.show();
       return std::nullopt;
@@ -243,5 +268,49 @@ std::optional<std::string> start_video() {
   if (reasons.empty()) reasons = "SDL has no video driver for a display";
   return reasons;
 }
+
+}  // namespace
+
+std::optional<std::string> start_video() {
+#if defined(_WIN32) && defined(SDL_HINT_WINDOWS_DPI_SCALING)
+  // Read when the video starts. With DPI scaling, SDL sizes the window and reports the pointer in
+  // points (a 100% screen's pixels) and the drawable in the monitor's pixels, and follows a move
+  // to a monitor of another scale; the manifest (packaging/windows/checkers.manifest.in) declares
+  // the same awareness before any code runs. The environment still overrides both.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+#endif
+  // The driver is named in the environment, where every SDL 2 reads it when its video starts
+  // (SDL_HINT_VIDEODRIVER came only in 2.0.22, and reads the same variable).
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+    driver_chosen_from_outside = true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
+    return std::string(SDL_GetError());
+  }
+  return start_first_of(drivers_to_try(false));
+}
+
+bool restart_video_off_wayland() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (driver_chosen_from_outside || current == nullptr || std::string_view(current) != "wayland") {
+    return false;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!start_first_of(drivers_to_try(true))) return true;
+  // Nothing else starts: back to Wayland, as it was.
+  SDL_setenv("SDL_VIDEODRIVER", "wayland", 1);
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  return false;
+}
+
+int window_enlargement() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (current == nullptr || std::string_view(current) != "x11") return 1;
+  return enlargement_for_xft_dpi(read_xft_dpi());
+}
+
+#ifndef CHECKERS_HAS_XLIB
+std::optional<double> read_xft_dpi() { return std::nullopt; }
+#endif
 
 }  // namespace checkers

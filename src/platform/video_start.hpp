@@ -16,6 +16,19 @@ namespace checkers {
 // names the only one tried. Nothing on success; otherwise each driver's reason, for one line.
 std::optional<std::string> start_video();
 
+// After a window could not be opened on SDL's Wayland driver, which start_video prefers in a
+// Wayland session: starts video again on the others (XWayland's X11). False, with video as it
+// was, where the driver was not Wayland or was chosen by SDL_VIDEODRIVER, or no other starts.
+bool restart_video_off_wayland();
+
+// How many times its logical size the window is made (render_scale.hpp): from the X resource
+// Xft.dpi on SDL's X11 driver, which gives no high-DPI drawable; 1 on every other driver, whose
+// drawable has the device pixels itself. Call after start_video.
+int window_enlargement();
+// Xft.dpi of the display that DISPLAY names, if it has one; none where the game is built
+// without Xlib.
+std::optional<double> read_xft_dpi();
+
 // Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the CPU.
 bool is_software_rasteriser(std::string_view gl_renderer);
 

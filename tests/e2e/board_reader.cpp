@@ -7,11 +7,6 @@ namespace checkers::e2e {
 
 namespace {
 
-constexpr Rgb kFrame{76, 63, 45};
-constexpr Rgb kLight{255, 255, 255};
-constexpr Rgb kDark{0, 117, 43};
-constexpr Rgb kHighlight{0, 226, 48};
-constexpr Rgb kCleared{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
 struct PieceColours {
@@ -47,14 +42,14 @@ BoardView read_board(const Picture& picture) {
   const int frame_spots[][2] = {{10, 10}, {560, 300}, {300, 560}, {16, 500}, {565, 565}};
   for (const auto& spot : frame_spots) {
     const Rgb c = picture.at(spot[0], spot[1]);
-    if (c != kFrame) {
+    if (c != kFrameColour) {
       fault("frame pixel (", spot[0], ", ", spot[1], ") is ", c);
     }
   }
   const int cleared_spots[][2] = {{700, 300}, {300, 590}, {790, 590}};
   for (const auto& spot : cleared_spots) {
     const Rgb c = picture.at(spot[0], spot[1]);
-    if (c != kCleared) {
+    if (c != kClearedColour) {
       fault("pixel (", spot[0], ", ", spot[1], ") beside the board is ", c);
     }
   }
@@ -65,9 +60,9 @@ BoardView read_board(const Picture& picture) {
       const int top = 32 + 64 * static_cast<int>(y);
       const bool light = (x + y) % 2 == 0;
       const Rgb square = picture.at(left + kCorner, top + kCorner);
-      if (square == kHighlight) {
+      if (square == kHighlightColour) {
         view.highlighted |= bit_of(x, y);
-      } else if (square != (light ? kLight : kDark)) {
+      } else if (square != (light ? kLightColour : kDarkColour)) {
         fault(where(x, y), " has the colour ", square);
         continue;
       }

@@ -17,6 +17,13 @@ namespace checkers::e2e {
 inline constexpr int kGrabWidth = 800;
 inline constexpr int kGrabHeight = 600;
 
+// The colours of the frame, the squares and the window's cleared area, as the program draws them.
+inline constexpr Rgb kFrameColour{76, 63, 45};
+inline constexpr Rgb kLightColour{255, 255, 255};
+inline constexpr Rgb kDarkColour{0, 117, 43};
+inline constexpr Rgb kHighlightColour{0, 226, 48};
+inline constexpr Rgb kClearedColour{0, 0, 0};
+
 struct BoardView {
   Board board;               // the pieces as drawn (light squares included, if anything is there)
   Bitboard highlighted = 0;  // squares in the highlight colour, bit x + 8 * y

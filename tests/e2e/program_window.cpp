@@ -1,5 +1,11 @@
 #include "e2e/program_window.hpp"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -13,6 +19,14 @@ const std::string kProgram = CHECKERS_PROGRAM;
 const std::string kLauncher = CHECKERS_PROGRAM_LAUNCHER;
 const std::string kXvfb = XVFB_PROGRAM;
 const std::string kXdotool = XDOTOOL_PROGRAM;
+// Empty where the build found none; only the tests of other screens need them.
+const std::string kXrdb = XRDB_PROGRAM;
+const std::string kWeston = WESTON_PROGRAM;
+
+// Weston's output, in logical pixels: room for the 800 x 600 window, its title bar and the
+// desktop's panel.
+constexpr int kOutputWidth = 960;
+constexpr int kOutputHeight = 720;
 
 void follow_turn(const CheckersGame& game, std::vector<CheckersGame>& out) {
   const MoveList moves = game.get_legal_moves();
@@ -56,19 +70,50 @@ std::vector<CheckersGame> complete_turns(const CheckersGame& game) {
   return out;
 }
 
+void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
+
 void ProgramWindowTest::SetUp() {
-  display_ = std::make_unique<VirtualDisplay>(kXvfb);
+  const Screen on = screen();
+  scale_ = on.scale;
+  // Room for the window at its scale, or for weston's output window.
+  display_ = on.scale > 1 ? std::make_unique<VirtualDisplay>(kXvfb, 2048, 1536)
+                          : std::make_unique<VirtualDisplay>(kXvfb);
   ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
   x_ = std::make_unique<XConnection>(display_->name());
   ASSERT_TRUE(x_->connected()) << "cannot connect to Xvfb on " << display_->name();
   env_ = environment_with_display(display_->name());
 
-  program_start_ = Clock::now();
-  program_ =
-      Process::spawn(kLauncher.empty() ? std::vector{kProgram} : std::vector{kLauncher, kProgram},
-                     without_leak_check(env_));
-  ASSERT_TRUE(program_.started()) << "cannot start " << kProgram;
+  if (on.xft_dpi > 0) {
+    ASSERT_FALSE(kXrdb.empty()) << "this test needs xrdb (x11-xserver-utils)";
+    // What a desktop session's settings daemon loads: the screen's resources, for every client.
+    const std::string file = str(testing::TempDir(), "checkers-xft-", getpid(), ".ad");
+    std::ofstream(file) << "Xft.dpi: " << on.xft_dpi << "\n";
+    const ToolRun loaded = run_tool({kXrdb, "-nocpp", "-merge", file}, env_, 10s);
+    std::filesystem::remove(file);
+    ASSERT_EQ(loaded.status, 0) << "xrdb did not load Xft.dpi";
+  }
+  Environment program_env = without_leak_check(env_);
+  if (on.weston_scale > 0) {
+    start_weston(on.weston_scale);
+    if (HasFatalFailure()) return;
+    program_env.push_back("XDG_RUNTIME_DIR=" + runtime_dir_);
+    program_env.push_back("WAYLAND_DISPLAY=checkers-e2e");
+  }
+  prepare_screen(program_env);
+  if (HasFatalFailure()) return;
 
+  program_start_ = Clock::now();
+  program_ = Process::spawn(
+      kLauncher.empty() ? std::vector{kProgram} : std::vector{kLauncher, kProgram}, program_env);
+  ASSERT_TRUE(program_.started()) << "cannot start " << kProgram;
+  if (on.weston_scale > 0) {
+    find_drawing_area_in_weston();
+  } else {
+    find_window_on_x();
+  }
+}
+
+void ProgramWindowTest::find_window_on_x() {
   // The window appears once the program has set up its renderer.
   const auto deadline = Clock::now() + 30s;
   while (window_ == 0) {
@@ -88,20 +133,121 @@ void ProgramWindowTest::SetUp() {
   }
   const std::optional<WindowSize> size = x_->viewable_size(window_);
   ASSERT_TRUE(size);
-  EXPECT_EQ(size->width, 800);
-  EXPECT_EQ(size->height, 600);
+  EXPECT_EQ(size->width, device_pixels(800));
+  EXPECT_EQ(size->height, device_pixels(600));
+}
+
+int ProgramWindowTest::device_pixels(int logical) const {
+  return static_cast<int>(std::lround(logical * scale_));
+}
+
+void ProgramWindowTest::start_weston(int output_scale) {
+  ASSERT_FALSE(kWeston.empty()) << "this test needs weston";
+  std::string dir = str(testing::TempDir(), "checkers-wayland-XXXXXX");
+  ASSERT_NE(mkdtemp(dir.data()), nullptr) << "cannot make weston's runtime directory";
+  runtime_dir_ = dir;
+  Environment env = env_;
+  env.push_back("XDG_RUNTIME_DIR=" + runtime_dir_);
+  weston_ = Process::spawn({kWeston, "--backend=x11-backend.so", "--no-config", "--idle-time=0",
+                            str("--scale=", output_scale), str("--width=", kOutputWidth),
+                            str("--height=", kOutputHeight), "--socket=checkers-e2e",
+                            "--log=" + runtime_dir_ + "/weston.log"},
+                           env);
+  ASSERT_TRUE(weston_.started()) << "cannot start " << kWeston;
+  const auto deadline = Clock::now() + 30s;
+  while (window_ == 0) {
+    ASSERT_TRUE(weston_.running())
+        << "weston ended: " << describe_wait_status(weston_.status().value_or(0));
+    ASSERT_LT(Clock::now(), deadline) << "weston shows no output window";
+    const ToolRun search = run_tool(
+        {kXdotool, "search", "--onlyvisible", "--class", "^Weston Compositor$"}, env_, 10s);
+    std::istringstream ids(search.output);
+    for (unsigned long id = 0; ids >> id;) {
+      if (const std::optional<WindowSize> size = x_->viewable_size(id)) {
+        window_ = id;
+        output_width_ = size->width;
+        EXPECT_EQ(size->width, kOutputWidth * output_scale);
+        EXPECT_EQ(size->height, kOutputHeight * output_scale);
+      }
+    }
+    if (window_ == 0) std::this_thread::sleep_for(50ms);
+  }
+  // The pointer starts in the middle of the X screen, over where the board will be.
+  std::vector<std::string> park = {kXdotool};
+  park_pointer(park);
+  EXPECT_EQ(run_tool(park, env_, 10s).status, 0) << "xdotool cannot move the pointer";
+  // Clients may connect once the socket is there.
+  while (!std::filesystem::exists(runtime_dir_ + "/checkers-e2e")) {
+    ASSERT_LT(Clock::now(), deadline) << "weston opened no socket in " << runtime_dir_;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+// The board frame's top-left corner is the drawing area's: the first row of weston's output with
+// a long run of the frame's colour, where that run starts. Nothing else on weston's desktop has
+// that colour.
+void ProgramWindowTest::find_drawing_area_in_weston() {
+  const auto deadline = Clock::now() + 30s;
+  for (;;) {
+    ASSERT_TRUE(program_.running()) << "the program ended before it showed the board: "
+                                    << describe_wait_status(program_.status().value_or(0));
+    ASSERT_LT(Clock::now(), deadline) << "no board frame in weston's output";
+    const std::optional<Picture> output =
+        x_->grab(window_, output_width_, kOutputHeight * screen().weston_scale);
+    ASSERT_TRUE(output) << "weston's output cannot be grabbed";
+    for (int y = 0; y < output->height(); ++y) {
+      int run = 0;
+      for (int x = 0; x < output->width(); ++x) {
+        run = output->at(x, y) == kFrameColour ? run + 1 : 0;
+        if (run == 64) {
+          origin_x_ = x + 1 - run;
+          origin_y_ = y;
+          note(screen().name, ": the drawing area starts at (", origin_x_, ", ", origin_y_,
+               ") of weston's output");
+          return;
+        }
+      }
+    }
+    std::this_thread::sleep_for(50ms);
+  }
 }
 
 void ProgramWindowTest::TearDown() {
   program_.stop();
+  weston_.stop();
+  if (!runtime_dir_.empty()) std::filesystem::remove_all(runtime_dir_);
   x_.reset();
   if (display_) display_->stop();
 }
 
 std::optional<BoardView> ProgramWindowTest::grab_reading() {
-  const std::optional<Picture> picture = x_->grab(window_, kGrabWidth, kGrabHeight);
-  if (!picture) return std::nullopt;
-  return read_board(*picture);
+  const std::optional<Picture> device = x_->grab(
+      window_, origin_x_, origin_y_, device_pixels(kGrabWidth), device_pixels(kGrabHeight));
+  if (!device) return std::nullopt;
+  if (scale_ == 1) return read_board(*device);
+  // One device pixel of each logical one, the one at its middle; the sharpness checks look at all.
+  std::vector<Rgb> pixels;
+  pixels.reserve(static_cast<std::size_t>(kGrabWidth) * kGrabHeight);
+  for (int y = 0; y < kGrabHeight; ++y) {
+    for (int x = 0; x < kGrabWidth; ++x) {
+      pixels.push_back(
+          device->at(static_cast<int>((x + 0.5) * scale_), static_cast<int>((y + 0.5) * scale_)));
+    }
+  }
+  return read_board(Picture(kGrabWidth, kGrabHeight, std::move(pixels)));
+}
+
+std::optional<Picture> ProgramWindowTest::grab_drawing_area() {
+  std::optional<Picture> previous;
+  const auto deadline = Clock::now() + 3s;
+  for (;;) {
+    std::optional<Picture> current = x_->grab(
+        window_, origin_x_, origin_y_, device_pixels(kGrabWidth), device_pixels(kGrabHeight));
+    if (!current) return std::nullopt;
+    if ((previous && previous->same_pixels(*current)) || Clock::now() >= deadline) return current;
+    previous = std::move(current);
+    std::this_thread::sleep_for(5ms);
+  }
 }
 
 BoardView ProgramWindowTest::look() {
@@ -136,18 +282,18 @@ bool ProgramWindowTest::wait_for_frames(int frames, std::chrono::milliseconds ti
   constexpr int kPatch = 16;
   constexpr Rgb kPatchColour{255, 0, 255};
   const auto deadline = Clock::now() + timeout;
+  const int left = origin_x_ + device_pixels(kGrabWidth - kPatch);
+  const int side = device_pixels(kPatch);
   for (int frame = 0; frame < frames; ++frame) {
-    if (!x_->paint(window_, kGrabWidth - kPatch, 0, kPatch, kPatch, kPatchColour)) return false;
+    if (!x_->paint(window_, left, origin_y_, side, side, kPatchColour)) return false;
     for (bool covered = false; !covered;) {
       if (Clock::now() >= deadline) return false;
       std::this_thread::sleep_for(2ms);
-      const std::optional<Picture> top = x_->grab(window_, kGrabWidth, kPatch);
-      if (!top) return false;
+      const std::optional<Picture> patch = x_->grab(window_, left, origin_y_, side, side);
+      if (!patch) return false;
       covered = true;
-      for (int y = 0; y < kPatch && covered; ++y) {
-        for (int x = kGrabWidth - kPatch; x < kGrabWidth && covered; ++x) {
-          covered = top->at(x, y) != kPatchColour;
-        }
+      for (int y = 0; y < side && covered; ++y) {
+        for (int x = 0; x < side && covered; ++x) covered = patch->at(x, y) != kPatchColour;
       }
     }
   }
@@ -191,17 +337,27 @@ void ProgramWindowTest::click(const std::vector<Click>& clicks) {
   std::vector<std::string> args = {kXdotool};
   const std::string window = std::to_string(window_);
   for (const Click& c : clicks) {
-    // "--delay" is the wait after the click, even for a single one.
-    args.insert(args.end(), {"mousemove", "--window", window, std::to_string(c.x),
-                             std::to_string(c.y), "click", "--delay", std::to_string(c.pause_ms),
-                             std::to_string(static_cast<int>(c.button))});
+    // "--delay" is the wait after the click, even for a single one. A logical point is the device
+    // pixel nearest to it times the scale (Screen::scale), which the program takes back to it.
+    args.insert(args.end(),
+                {"mousemove", "--window", window, std::to_string(origin_x_ + device_pixels(c.x)),
+                 std::to_string(origin_y_ + device_pixels(c.y)), "click", "--delay",
+                 std::to_string(c.pause_ms), std::to_string(static_cast<int>(c.button))});
   }
+  park_pointer(args);
   const ToolRun run = run_tool(args, env_, 60s);
   EXPECT_EQ(run.status, 0) << "xdotool failed for " << clicks.size() << " clicks";
 }
 
 void ProgramWindowTest::click_square(std::uint64_t x, std::uint64_t y, Button button) {
   click({{square_centre(x), square_centre(y), button}});
+}
+
+void ProgramWindowTest::park_pointer(std::vector<std::string>& xdotool_args) const {
+  if (output_width_ == 0) return;
+  // The middle of weston's panel, above every window.
+  xdotool_args.insert(xdotool_args.end(), {"mousemove", "--window", std::to_string(window_),
+                                           std::to_string(output_width_ / 2), "2"});
 }
 
 std::optional<int> ProgramWindowTest::close_window(std::chrono::milliseconds timeout) {

@@ -298,9 +298,10 @@ std::optional<WindowSize> XConnection::viewable_size(unsigned long window) {
   return WindowSize{attributes.width, attributes.height};
 }
 
-std::optional<Picture> XConnection::grab(unsigned long window, int width, int height) {
+std::optional<Picture> XConnection::grab(unsigned long window, int x0, int y0, int width,
+                                         int height) {
   if (!connected()) return std::nullopt;
-  XImage* image = XGetImage(state_->display, window, 0, 0, static_cast<unsigned>(width),
+  XImage* image = XGetImage(state_->display, window, x0, y0, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
   XSync(state_->display, False);
   if (image == nullptr) return std::nullopt;
@@ -358,13 +359,13 @@ bool XConnection::request_close(unsigned long window) {
   return sent != 0 && x_errors.load() == errors_before;
 }
 
-VirtualDisplay::VirtualDisplay(const std::string& xvfb_program) {
+VirtualDisplay::VirtualDisplay(const std::string& xvfb_program, int width, int height) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
   // -displayfd: the server takes the first free display number and writes it to descriptor 3,
   // so parallel test runs never fight over a number.
-  server_ = Process::spawn({xvfb_program, "-displayfd", "3", "-screen", "0", "1024x768x24",
-                            "-nolisten", "tcp", "-noreset"},
+  server_ = Process::spawn({xvfb_program, "-displayfd", "3", "-screen", "0",
+                            str(width, "x", height, "x24"), "-nolisten", "tcp", "-noreset"},
                            current_environment(), -1, fds[1]);
   close(fds[1]);
   std::string number;

@@ -101,6 +101,9 @@ class Picture {
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                    static_cast<std::size_t>(x)];
   }
+  [[nodiscard]] bool same_pixels(const Picture& other) const {
+    return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
+  }
 
  private:
   int width_;
@@ -126,7 +129,11 @@ class XConnection {
   // The window's size, if it exists and is mapped.
   std::optional<WindowSize> viewable_size(unsigned long window);
   // The top-left `width` × `height` pixels of the window, if they can be read.
-  std::optional<Picture> grab(unsigned long window, int width, int height);
+  std::optional<Picture> grab(unsigned long window, int width, int height) {
+    return grab(window, 0, 0, width, height);
+  }
+  // The `width` × `height` pixels of the window from (x, y).
+  std::optional<Picture> grab(unsigned long window, int x, int y, int width, int height);
   // Fills a rectangle of the window with `colour`, as any client may draw on another's window;
   // what the window's owner draws next covers it.
   bool paint(unsigned long window, int x, int y, int width, int height, Rgb colour);
@@ -141,8 +148,9 @@ class XConnection {
 // A private X server: Xvfb on a display number that it picks itself.
 class VirtualDisplay {
  public:
-  // Starts Xvfb and waits until it accepts clients. `name()` is empty if that failed.
-  explicit VirtualDisplay(const std::string& xvfb_program);
+  // Starts Xvfb with a screen of `width` × `height` pixels and waits until it accepts clients.
+  // `name()` is empty if that failed.
+  explicit VirtualDisplay(const std::string& xvfb_program, int width = 1024, int height = 768);
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
   ~VirtualDisplay() { stop(); }

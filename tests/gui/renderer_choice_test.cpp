@@ -48,8 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
 class Choice : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::start_offscreen_video();
-    window_.reset(SDL_CreateWindow("Checkers", 0, 0, 800, 600, SDL_WINDOW_HIDDEN));
+    if (const std::string missing = testing::offscreen_opengl_missing(); !missing.empty()) {
+      GTEST_SKIP() << missing << ", and the choice is among OpenGL's renderers";
+    }
+    window_.reset(SDL_CreateWindow("Checkers", 0, 0, 800, 600, SDL_WINDOW_SHOWN));
     ASSERT_NE(window_, nullptr) << SDL_GetError();
   }
   void TearDown() override { SDL_SetHint(SDL_HINT_RENDER_DRIVER, ""); }
@@ -57,7 +59,7 @@ class Choice : public ::testing::Test {
   // The renderer that SDL makes first for an accelerated window, and its GL_RENDERER if it draws
   // through OpenGL: what the choice is made from, asked here independently.
   std::pair<std::string, std::optional<std::string>> first_accelerated() {
-    WindowHandle window(SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN));
+    WindowHandle window(SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_SHOWN));
     RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!renderer) return {"", std::nullopt};
     SDL_RendererInfo info{};

@@ -268,8 +268,8 @@ TEST(GameRecord, IsTheTaggedPositionAndReadsBack) {
   EXPECT_EQ(parse_game_record(format_game_record(jumping)), jumping);
 }
 
-// Whatever was kept, only a record of this version holding a position that play can reach is
-// played on.
+// Whatever was kept, only a record of this version holding a position without a fault is played
+// on.
 TEST(GameRecord, DropsRecordsThatAreNoGame) {
   for (const char* record : {
            "", "checkers-1", "checkers-1 ", "checkers-1 not a position",

@@ -8,20 +8,10 @@ import assert from 'node:assert/strict';
 
 import {boardOf, cannot, gameStarted, pixels, squaresWith, waitForPicture} from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
-import {describeBoard, playRedMove} from './play.mjs';
+import {describeBoard, loseContext, playRedMove, restoreContext} from './play.mjs';
 import {describe, test} from './runner.mjs';
 
 const {open} = oneBrowser();
-
-// Loses the canvas's context; the extension stays in the page, to give the context back later.
-// Null where the game draws without WebGL (a canvas with a 2D context has no WebGL one).
-const loseContext = (page) => page.evaluate(() => {
-  const gl = document.getElementById('canvas').getContext('webgl');
-  if (!gl) return null;
-  window.contextForTest = gl.getExtension('WEBGL_lose_context');
-  window.contextForTest.loseContext();
-  return gl.isContextLost();
-});
 
 const kNoWebGL = 'the page draws without WebGL in this browser: no context to lose';
 // How long the page waits for a lost context before it starts again (web/checkers.html).
@@ -50,7 +40,7 @@ describe('a lost WebGL context', () => {
       assert.ok(gone, `the board was still drawn with the context lost:${describeBoard(boardOf(await pixels(page)))}`);
     }
 
-    await page.evaluate(() => window.contextForTest.restoreContext());
+    assert.equal(await restoreContext(page), true);
     const back = await waitForPicture(page, (p) => boardOf(p).join() === board.join(), 5000);
     assert.ok(back, `not the same board once the context was back:${describeBoard(boardOf(await pixels(page)))}`);
     const after = await playRedMove(page);

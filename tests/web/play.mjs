@@ -103,6 +103,23 @@ export async function playRedMove(page) {
   }
 }
 
+// Loses the canvas's WebGL context through WEBGL_lose_context; the extension stays in the page, to
+// give the context back with restoreContext. Whether it is lost, or null where the game draws
+// without WebGL (a canvas with a 2D context has no WebGL one).
+export const loseContext = (page) => page.evaluate(() => {
+  const gl = document.getElementById('canvas').getContext('webgl');
+  if (!gl) return null;
+  window.contextForTest = gl.getExtension('WEBGL_lose_context');
+  window.contextForTest.loseContext();
+  return gl.isContextLost();
+});
+// False where the page has no such extension: it started again, with a new context, since the loss.
+export const restoreContext = (page) => page.evaluate(() => {
+  if (!window.contextForTest) return false;
+  window.contextForTest.restoreContext();
+  return true;
+});
+
 // The record that the tab keeps, or null.
 export const storedRecord = (page) => page.evaluate((key) => sessionStorage.getItem(key), kRecordKey);
 

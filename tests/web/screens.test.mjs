@@ -4,10 +4,11 @@
 // drag or a second finger plays nothing. All is read from the page's pixels (screenshots are in
 // device pixels).
 import assert from 'node:assert/strict';
+import path from 'node:path';
 
 import {
   boardOf, boardScale, cannot, centre, colours, frameColour, gameFrames, kFrame, pixel, pixels,
-  same, squaresWith, waitForPicture,
+  readPng, root, same, squaresWith, waitForPicture,
 } from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
 import {describe, test} from './runner.mjs';
@@ -293,6 +294,31 @@ function assertSharpRow(picture, scale, row) {
   assert.deepEqual(runs, Array(8).fill(64 * scale), `square widths along row ${row}`);
 }
 
+// At a whole-number scale the piece on square (x, y) is its image (assets/`file`) texel for texel:
+// each opaque texel exactly `scale` x `scale` device pixels of its colour, each transparent one
+// the dark square's colour.
+function assertTexelForTexel(picture, scale, x, y, file) {
+  const image = readPng(path.join(root, 'assets', file));
+  const [left, top] = [(32 + 64 * x) * scale, (32 + 64 * y) * scale];
+  let wrong = 0;
+  const examples = [];
+  for (let ty = 0; ty < image.height; ty++) {
+    for (let tx = 0; tx < image.width; tx++) {
+      const at = 4 * (ty * image.width + tx);
+      const want = image.data[at + 3] === 255 ? [...image.data.subarray(at, at + 3)] : colours.empty;
+      for (let dy = 0; dy < scale; dy++) {
+        for (let dx = 0; dx < scale; dx++) {
+          const [px, py] = [left + tx * scale + dx, top + ty * scale + dy];
+          const p = pixel(picture, px, py);
+          if (same(p, want)) continue;
+          if (wrong++ < 4) examples.push(`(${px}, ${py}) is ${p.slice(0, 3)}, not ${want}`);
+        }
+      }
+    }
+  }
+  assert.equal(wrong, 0, `${file} on (${x}, ${y}) at ${scale}x: ${wrong} device pixels off its texels: ${examples.join('; ')}`);
+}
+
 describe('on a tablet and a high-DPI desktop', () => {
   test('a tablet (768 x 1024 at 2x) shows the board one to one, sharp, and plays by taps',
       {skip: cannot('touch')}, async () => {
@@ -318,6 +344,21 @@ describe('on a tablet and a high-DPI desktop', () => {
     assertSharpRow(picture, 2, 4);
     assertRoundAndCentred(picture, 2, 0, 5);
     assertRoundAndCentred(picture, 2, 1, 0);
+    assertTexelForTexel(picture, 2, 0, 5, 'red_checker.png');
+    assertTexelForTexel(picture, 2, 1, 0, 'black_checker.png');
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
+  test('a desktop at 3x: every piece texel is 3 x 3 device pixels', async () => {
+    // Room for the framed board, in a canvas that Firefox draws (at 1000 x 700 CSS px, 3000 x 2100
+    // device px, it shows nothing).
+    const {page} = await open({width: 700, height: 600, deviceScaleFactor: 3});
+    const picture = await waitForPicture(page, (p) => p.width === 2100 && boardScale(p) === 3, 5000);
+    assert.ok(picture, 'the page did not draw at the pixel ratio');
+    assertSharpRow(picture, 3, 4);
+    assertTexelForTexel(picture, 3, 0, 5, 'red_checker.png');
+    assertTexelForTexel(picture, 3, 1, 0, 'black_checker.png');
     assert.deepEqual(await page.problems(), []);
     await page.close();
   });
@@ -333,6 +374,8 @@ describe('on a tablet and a high-DPI desktop', () => {
     assertSharpRow(doubled, 2, 4);
     assertRoundAndCentred(doubled, 2, 0, 5);
     assertRoundAndCentred(doubled, 2, 1, 0);
+    // The sampling follows the new scale too.
+    assertTexelForTexel(doubled, 2, 0, 5, 'red_checker.png');
     assert.deepEqual(await page.problems(), []);
     await page.close();
   });

@@ -3,7 +3,7 @@
 # fail to start on a machine that lacks it.
 #
 #   cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DPROGRAM=checkers.exe -P system_imports_test.cmake
-cmake_minimum_required(VERSION 3.21)
+cmake_minimum_required(VERSION 3.25)
 foreach(var OBJDUMP PROGRAM)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "system_imports_test.cmake: ${var} is not set")

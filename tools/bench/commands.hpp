@@ -1,4 +1,5 @@
-// The commands of checkers-bench, one file each.
+// The commands of checkers-bench: perft in perft_command.cpp; bench, movetime and selfplay in
+// engine_commands.cpp.
 #pragma once
 
 #include <span>

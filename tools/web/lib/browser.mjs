@@ -314,6 +314,9 @@ export async function pixels(page) {
   return PNG.sync.read(Buffer.from(await page.screenshot({type: 'png'})));
 }
 
+// A PNG file's pixels: {width, height, data (RGBA)}.
+export const readPng = (file) => PNG.sync.read(fs.readFileSync(file));
+
 export function readPpm(file) {
   const bytes = fs.readFileSync(file);
   const header = bytes.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);

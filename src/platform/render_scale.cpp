@@ -1,0 +1,47 @@
+#include "render_scale.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace checkers {
+
+namespace {
+
+constexpr double kMinimum = 1.0 / kScaleSteps;
+
+bool positive(double ratio) { return std::isfinite(ratio) && ratio > 0.0; }
+
+}  // namespace
+
+float nearest_scale_step(double ratio) {
+  if (!positive(ratio)) return 1.0F;
+  return static_cast<float>(std::max(std::round(ratio * kScaleSteps) / kScaleSteps, kMinimum));
+}
+
+float scale_step_at_most(double ratio) {
+  if (!positive(ratio)) return 1.0F;
+  // The allowance keeps a ratio that is a whole number of steps from rounding below it.
+  return static_cast<float>(
+      std::max(std::floor(ratio * kScaleSteps + 1e-9) / kScaleSteps, kMinimum));
+}
+
+WindowScale window_scale(int window_width, int drawable_width, int enlargement) {
+  const int times = std::max(enlargement, 1);
+  // A drawable that SDL reports in points rounds its size to whole units: 1001 pixels over 801
+  // units is 1.25 still, hence the nearest step.
+  const double ratio = window_width > 0 && drawable_width > 0
+                           ? static_cast<double>(drawable_width) / window_width
+                           : 1.0;
+  return {static_cast<float>(times) * nearest_scale_step(ratio), static_cast<float>(times)};
+}
+
+int enlargement_for_xft_dpi(std::optional<double> xft_dpi) {
+  if (!xft_dpi || !std::isfinite(*xft_dpi) || *xft_dpi < 144.0) return 1;
+  return static_cast<int>(std::min(std::round(*xft_dpi / 96.0), 16.0));
+}
+
+PieceSampling piece_sampling(float scale) {
+  return scale == std::floor(scale) ? PieceSampling::nearest : PieceSampling::linear;
+}
+
+}  // namespace checkers

@@ -1,0 +1,48 @@
+// The renderer's scale, one rule for the desktop window and the browser page: device pixels per
+// logical pixel, a whole number of 32nds, so that the board's edges (multiples of 32 logical
+// pixels, board_geometry.hpp) fall on whole device pixels at every scale; and the sampling of the
+// piece images that goes with it. Plain arithmetic, tested natively.
+#pragma once
+
+#include <optional>
+
+namespace checkers {
+
+// Scales come in steps of this many per logical pixel.
+inline constexpr int kScaleSteps = 32;
+
+// The whole number of 32nds nearest to `ratio`, at least one 32nd; 1 where `ratio` is not a
+// positive number.
+float nearest_scale_step(double ratio);
+// The largest whole number of 32nds that is not above `ratio`, at least one 32nd; 1 where
+// `ratio` is not a positive number. A ratio a hair below a step (a float's rounding) counts as it.
+float scale_step_at_most(double ratio);
+
+struct WindowScale {
+  // Device pixels per logical pixel: the renderer's scale.
+  float scale = 1.0F;
+  // Window units per logical pixel: a pointer position, which SDL gives in window units, divided
+  // by this is in the game's logical pixels.
+  float pointer_divisor = 1.0F;
+
+  friend bool operator==(const WindowScale&, const WindowScale&) = default;
+};
+
+// The scale of a desktop window `window_width` units wide whose drawable is `drawable_width`
+// device pixels wide (more than the units where the system gives a high-DPI drawable: Wayland,
+// macOS, Windows), and which the program made `enlargement` times the game's logical size
+// because the system gives no such drawable (X11, see enlargement_for_xft_dpi).
+WindowScale window_scale(int window_width, int drawable_width, int enlargement);
+
+// How many times larger than its logical size the window is made on X11, where the X resource
+// Xft.dpi, which GTK and Qt follow, says how large the screen's pixels are: dpi / 96 rounded,
+// from 144 dpi up; 1 below that or with no such resource.
+int enlargement_for_xft_dpi(std::optional<double> xft_dpi);
+
+// How the piece images are sampled at a scale: nearest at a whole number, where every texel is
+// then exactly scale x scale device pixels; linear between whole numbers, where nearest would
+// make some texels a pixel wider than others.
+enum class PieceSampling { nearest, linear };
+PieceSampling piece_sampling(float scale);
+
+}  // namespace checkers

@@ -1,0 +1,123 @@
+// The game on screens whose pixels are small: X11 with the X resource Xft.dpi, and a Wayland
+// session (weston) at output scales 1 and 2. The window is as large as the screen's scale makes
+// it, the framed board is drawn on whole device pixels with every piece texel a block of
+// scale x scale pixels of the image's colour, and the mouse plays as on any screen.
+#include <sys/wait.h>
+
+#include <cctype>
+
+#include "checkers/board_geometry.hpp"
+#include "e2e/program_window.hpp"
+#include "e2e/sharp_board.hpp"
+
+namespace checkers::e2e {
+namespace {
+
+// Black thinks half a second per jump; a board that stays put longer than that is Red's turn.
+constexpr auto kQuiet = 1200ms;
+
+// Where libdecor's title bar has its close button, in logical pixels from the drawing area's
+// top-left corner (its cairo plugin, as Debian ships it): right of the others, above the area.
+constexpr int kCloseButtonX = 784;
+constexpr int kCloseButtonY = -12;
+
+class ScreenScaleTest : public ProgramWindowTest, public ::testing::WithParamInterface<Screen> {
+ protected:
+  [[nodiscard]] Screen screen() const override { return GetParam(); }
+
+  // The drawing area as it stands, compared with what `view` reads from it.
+  void expect_sharp(const BoardView& view, const char* when) {
+    const std::optional<Picture> device = grab_drawing_area();
+    ASSERT_TRUE(device) << "the drawing area cannot be grabbed " << when;
+    const Sharpness seen = compare_with_board(*device, scale(), view);
+    EXPECT_EQ(seen.frame_width, kFrameSize * scale()) << when;
+    EXPECT_EQ(seen.frame_height, kFrameSize * scale()) << when;
+    std::string examples;
+    for (const std::string& e : seen.examples) examples += "\n  " + e;
+    EXPECT_EQ(seen.wrong_pixels, 0)
+        << when << ", of the board:" << ::testing::PrintToString(view) << examples;
+    // The cleared area reaches the window's bottom-right corner, 800 x 600 logical pixels.
+    EXPECT_EQ(device->at(800 * scale() - 1, 600 * scale() - 1), Rgb{}) << when;
+  }
+};
+
+Bitboard destinations(const MoveList& moves) {
+  Bitboard set = 0;
+  for (const Move& m : moves) set |= bit_of(m.to_x, m.to_y);
+  return set;
+}
+
+TEST_P(ScreenScaleTest, DrawsTheBoardTexelForTexelAndPlays) {
+  const BoardView first = wait_for_first_frame();
+  ASSERT_TRUE(first.faults.empty());
+  note(GetParam().name, ": first frame ", startup_time.count(), " ms after start");
+  CheckersGame game;
+  bool found = false;
+  for (const CheckersGame& opening : complete_turns(CheckersGame{})) {
+    if (opening.board == first.board) {
+      game = opening;
+      found = true;
+    }
+  }
+  ASSERT_TRUE(found) << "the first frame is not one Black move from the start:"
+                     << ::testing::PrintToString(first);
+  expect_sharp(first, "at the first frame");
+
+  // A Red move that ends the turn, its piece clicked at its square's centre.
+  Move move;
+  for (const Move& m : game.get_legal_moves()) {
+    CheckersGame next = game;
+    next.make_move(m);
+    if (next.turn == Color::Black) move = m;
+  }
+  ASSERT_FALSE(move == Move{}) << "Red has no move that ends its turn";
+  const MoveList moves = game.get_checker_legal_moves(move.from_x, move.from_y);
+  click_square(move.from_x, move.from_y);
+  BoardView view;
+  ASSERT_TRUE(wait_until(
+      [&](const BoardView& v) {
+        return v.faults.empty() && v.board == game.board &&
+               v.ringed == bit_of(move.from_x, move.from_y) && v.highlighted == destinations(moves);
+      },
+      5s, view))
+      << "a click on the centre of (" << move.from_x << ", " << move.from_y
+      << ") did not select it; seen:" << ::testing::PrintToString(view);
+  expect_sharp(view, "with a piece selected");
+
+  CheckersGame after = game;
+  after.make_move(move);
+  click_square(move.to_x, move.to_y);
+  const std::optional<CheckersGame> reply =
+      wait_for_one_of(complete_turns(after), kQuiet, 30s, view);
+  ASSERT_TRUE(reply) << "no Black answer on screen after\n"
+                     << describe(after.board) << "seen:" << ::testing::PrintToString(view);
+  expect_sharp(view, "after Black's answer");
+
+  std::optional<int> status;
+  if (GetParam().weston_scale > 0) {
+    // The title bar that SDL draws through libdecor, where the compositor draws none.
+    click({{kCloseButtonX, kCloseButtonY}});
+    status = wait_for_exit(10s);
+    ASSERT_TRUE(status) << "the program still runs 10 s after a click on its close button";
+  } else {
+    status = close_window(10s);
+    ASSERT_TRUE(status) << "the program still runs 10 s after the close request";
+  }
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_wait_status(*status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenScaleTest,
+                         ::testing::Values(Screen{"X11 at Xft.dpi 96", 96, 0, 1},
+                                           Screen{"X11 at Xft.dpi 192", 192, 0, 2},
+                                           Screen{"Wayland at scale 1", 0, 1, 1},
+                                           Screen{"Wayland at scale 2", 0, 2, 2}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c != '\0'; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c)) != 0) name += *c;
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace checkers::e2e

@@ -1,0 +1,139 @@
+// The renderer's scale, the desktop's and the page's: whole 32nds of device pixels per logical
+// pixel, the pointer's divisor, the X11 window's enlargement and the pieces' sampling.
+#include "render_scale.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <ostream>
+
+#include "checkers/board_geometry.hpp"
+
+namespace checkers {
+
+inline void PrintTo(const WindowScale& s, std::ostream* os) {
+  *os << "scale " << s.scale << ", pointer / " << s.pointer_divisor;
+}
+
+namespace {
+
+struct WindowCase {
+  const char* system;
+  int window_width, drawable_width, enlargement;
+  WindowScale expected;
+};
+
+TEST(RenderScale, IsTheDrawablesDevicePixelsPerLogicalPixelInWhole32nds) {
+  const WindowCase kCases[] = {
+      // No high-DPI drawable, no enlargement: today's window.
+      {"1x", 800, 800, 1, {1.0F, 1.0F}},
+      // A drawable in device pixels under a window in points: Wayland, macOS, Windows.
+      {"Wayland at 2x", 800, 1600, 1, {2.0F, 1.0F}},
+      {"Wayland at 3x", 800, 2400, 1, {3.0F, 1.0F}},
+      {"Windows at 125%", 800, 1000, 1, {1.25F, 1.0F}},
+      {"Windows at 150%", 800, 1200, 1, {1.5F, 1.0F}},
+      {"Windows at 175%", 800, 1400, 1, {1.75F, 1.0F}},
+      // Points rounded to whole units after a resize still give the system's scale.
+      {"Windows at 125%, resized", 801, 1001, 1, {1.25F, 1.0F}},
+      {"Windows at 150%, resized", 667, 1000, 1, {1.5F, 1.0F}},
+      {"resized at 2x", 1023, 2046, 1, {2.0F, 1.0F}},
+      // A ratio between steps goes to the nearest 32nd.
+      {"Windows at 110%", 800, 880, 1, {35.0F / 32, 1.0F}},
+      // X11: the window itself enlarged, drawn at that scale, the pointer divided back.
+      {"X11 at Xft.dpi 192", 1600, 1600, 2, {2.0F, 2.0F}},
+      {"X11 at Xft.dpi 192, resized", 1234, 1234, 2, {2.0F, 2.0F}},
+      {"X11 at Xft.dpi 288", 2400, 2400, 3, {3.0F, 3.0F}},
+      // What SDL should not report still gives a usable scale.
+      {"no window size", 0, 1600, 1, {1.0F, 1.0F}},
+      {"no drawable size", 800, 0, 1, {1.0F, 1.0F}},
+      {"no enlargement", 800, 800, 0, {1.0F, 1.0F}},
+  };
+  for (const WindowCase& c : kCases) {
+    EXPECT_EQ(window_scale(c.window_width, c.drawable_width, c.enlargement), c.expected)
+        << c.system;
+  }
+}
+
+// At every scale the desktop or the page takes, the frame's and the squares' edges (multiples of
+// 32 logical pixels) fall on whole device pixels, so that no edge pixel is blended.
+TEST(RenderScale, PutsEveryEdgeOfTheBoardOnAWholeDevicePixel) {
+  for (double ratio = 0.3; ratio < 4.0; ratio += 0.0137) {
+    for (const float scale : {nearest_scale_step(ratio), scale_step_at_most(ratio)}) {
+      SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", scale " << scale);
+      for (int edge = 0; edge <= kFrameSize; edge += 32) {
+        const float device = static_cast<float>(edge) * scale;
+        EXPECT_EQ(device, std::floor(device));
+      }
+    }
+    EXPECT_LE(scale_step_at_most(ratio), ratio);
+    EXPECT_GT(scale_step_at_most(ratio) + 1.0 / kScaleSteps, ratio);
+    EXPECT_LE(std::abs(nearest_scale_step(ratio) - ratio), 0.5 / kScaleSteps + 1e-6);
+  }
+}
+
+struct StepCase {
+  double ratio;
+  float nearest, at_most;
+};
+
+TEST(RenderScale, RoundsRatiosToSteps) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const StepCase kCases[] = {
+      {1.0, 1.0F, 1.0F},
+      {2.0, 2.0F, 2.0F},
+      {2.625, 84.0F / 32, 84.0F / 32},  // a phone's
+      // Chromium reports 110% zoom as a float.
+      {1.100000023841858, 35.0F / 32, 35.0F / 32},
+      // A hair below a step is that step, for both.
+      {2.0 - 1e-12, 2.0F, 2.0F},
+      {1.24969, 40.0F / 32, 39.0F / 32},
+      {0.01, 1.0F / 32, 1.0F / 32},
+      {0.0, 1.0F, 1.0F},
+      {-2.0, 1.0F, 1.0F},
+      {nan, 1.0F, 1.0F},
+      {inf, 1.0F, 1.0F},
+  };
+  for (const StepCase& c : kCases) {
+    EXPECT_EQ(nearest_scale_step(c.ratio), c.nearest) << c.ratio;
+    EXPECT_EQ(scale_step_at_most(c.ratio), c.at_most) << c.ratio;
+  }
+}
+
+TEST(RenderScale, EnlargesTheX11WindowFrom144DotsPerInch) {
+  const struct {
+    std::optional<double> dpi;
+    int expected;
+  } kCases[] = {
+      {std::nullopt, 1},
+      {96, 1},
+      {120, 1},
+      {143.9, 1},
+      {144, 2},
+      {168, 2},
+      {192, 2},
+      {239, 2},
+      {240, 3},
+      {288, 3},
+      {0, 1},
+      {-96, 1},
+      {std::numeric_limits<double>::quiet_NaN(), 1},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(enlargement_for_xft_dpi(c.dpi), c.expected) << c.dpi.value_or(-1);
+  }
+}
+
+TEST(RenderScale, SamplesThePiecesNearestOnlyAtWholeNumbers) {
+  for (const float scale : {1.0F, 2.0F, 3.0F, 4.0F}) {
+    EXPECT_EQ(piece_sampling(scale), PieceSampling::nearest) << scale;
+  }
+  for (const float scale : {0.5F, 35.0F / 32, 1.25F, 1.5F, 1.75F, 65.0F / 32, 84.0F / 32}) {
+    EXPECT_EQ(piece_sampling(scale), PieceSampling::linear) << scale;
+  }
+}
+
+}  // namespace
+}  // namespace checkers
