@@ -8,14 +8,12 @@ import assert from 'node:assert/strict';
 
 import {boardOf, cannot, gameStarted, pixels, squaresWith, waitForPicture} from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
-import {describeBoard, loseContext, playRedMove, restoreContext} from './play.mjs';
+import {describeBoard, kContextWait, loseContext, playRedMove, restoreContext} from './play.mjs';
 import {describe, test} from './runner.mjs';
 
 const {open} = oneBrowser();
 
 const kNoWebGL = 'the page draws without WebGL in this browser: no context to lose';
-// How long the page waits for a lost context before it starts again (web/checkers.html).
-const kContextWait = 4000;
 
 // How many squares of the board the picture shows as any of the board's colours.
 const squaresShown = (picture) => boardOf(picture).join('').replace(/\?/g, '').length;
