@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 
 import {boardOf, engine, pixels, waitForPicture} from '../../tools/web/lib/browser.mjs';
-import {describeBoard, loseContext, playRedMove, restoreContext} from './play.mjs';
+import {describeBoard, kContextWait, loseContext, playRedMove, restoreContext} from './play.mjs';
 
 // Longer than the page's wait for a lost context, and than Chromium's 1 s throttling of a hidden
 // page's timers.
@@ -105,7 +105,10 @@ export async function awayAndBack(browser, page, board, start, {frozen = false} 
   }
   assert.equal(await startedAt(page), start, 'the page started again while it was away');
   await show(page, cover);
+  const shownAt = Date.now();
   assert.ok(await restoreContext(page), 'the page started again meanwhile');
   await assertBoard(page, board, 'once the context was back');
+  // The wait that began on the return has passed: the context came back within it.
+  await sleep(Math.max(0, shownAt + kContextWait + 1000 - Date.now()));
   assert.equal(await startedAt(page), start, 'the page started again');
 }

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 
 import {boardOf, cannot, gameStarted, pixels, squaresWith, waitForPicture} from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
-import {describeBoard, loseContext, playRedMove, restoreContext} from './play.mjs';
+import {describeBoard, kContextWait, loseContext, playRedMove, restoreContext} from './play.mjs';
 import {describe, test} from './runner.mjs';
 
 const {open} = oneBrowser();
@@ -22,6 +22,8 @@ describe('a lost WebGL context', () => {
   test('given back: the same position is drawn again, and a move plays', async (t) => {
     const {page} = await open(undefined, {webgl: true});
     const board = await playRedMove(page);
+    const firstStart = await page.evaluate(() => performance.timeOrigin);
+    const lostAt = Date.now();
     const lost = await loseContext(page);
     if (lost === null) {
       t.skip(kNoWebGL);
@@ -41,8 +43,11 @@ describe('a lost WebGL context', () => {
     assert.ok(back, `not the same board once the context was back:${describeBoard(boardOf(await pixels(page)))}`);
     const after = await playRedMove(page);
     assert.notDeepEqual(after, board);
-    // The page said nothing: it was no failure.
+    // Once the page's wait for a lost context has passed, it has said nothing and not started
+    // again: the context was back within the wait.
+    await new Promise((resolve) => setTimeout(resolve, Math.max(0, lostAt + kContextWait + 1000 - Date.now())));
     assert.equal(await page.evaluate(() => document.getElementById('status').hidden), true);
+    assert.equal(await page.evaluate(() => performance.timeOrigin), firstStart, 'the page loaded again');
     assert.deepEqual(await page.problems(), []);
     await page.close();
   });

@@ -1,13 +1,15 @@
 // Every way the page can fail says so on the page, in one sentence that names what happened and
 // that a reload starts again, in place of the loading line: the page's files spoiled on their way
 // (a .wasm that does not compile, one that is missing, a script cut short), memory refused, and a
-// script error while the game runs.
+// script error while the game runs, in one of its frames or outside them.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {cannot, gameOrFailure, gameStarted, launch, pageDir, serve} from '../../tools/web/lib/browser.mjs';
+import {
+  cannot, gameFrames, gameOrFailure, gameStarted, launch, pageDir, serve,
+} from '../../tools/web/lib/browser.mjs';
 import {playRedMove} from './play.mjs';
 import {after, before, describe, endAll, test} from './runner.mjs';
 
@@ -83,31 +85,49 @@ describe('a browser that refuses the memory', () => {
 });
 
 describe('a game that fails while it runs', () => {
-  test('says so for a script error in a frame, and the line stays', async () => {
-    const server = await serve(pageDir);
-    cleanups.push(() => server.close());
-    const page = await browser.newPage({width: 800, height: 600});
-    await page.goto(server.url('checkers.html'));
-    await gameStarted(page);
-    await playRedMove(page);
-    // The game reads the canvas's size every frame: from now on that throws.
-    await page.evaluate(() => {
-      HTMLCanvasElement.prototype.getBoundingClientRect = () => { throw new TypeError('the canvas has no size, on purpose'); };
+  const statusLine = () => {
+    const s = document.getElementById('status');
+    return !s.hidden && s.textContent;
+  };
+  // The failing code runs as a script of the page's own: Chromium mutes the errors of a script of
+  // another origin (as puppeteer's are), saying no reason, and sends no unhandled rejection.
+  for (const {where, fail, loopGoesOn} of [
+    // The game reads the canvas's size every frame: from now on that throws. Such an error ends
+    // Emscripten's main loop, so no later frame could hide the line.
+    {where: 'in a frame', loopGoesOn: false, fail: `HTMLCanvasElement.prototype.getBoundingClientRect = () => {
+      throw new TypeError('the canvas has no size, on purpose');
+    };`},
+    // Errors outside the game's frames, which go on: the line stays over them.
+    {where: 'in a timer', loopGoesOn: true, fail: `setTimeout(() => {
+      throw new RangeError('a timer failed, on purpose');
+    });`},
+    {where: 'in a promise that nothing awaits', loopGoesOn: true, fail: `setTimeout(() => {
+      Promise.reject(new Error('a promise failed, on purpose'));
+    });`},
+  ]) {
+    test(`says so for a script error ${where}${loopGoesOn ? ', and the line stays while the game draws on' : ''}`, async () => {
+      const server = await serve(pageDir);
+      cleanups.push(() => server.close());
+      const page = await browser.newPage({width: 800, height: 600});
+      await page.goto(server.url('checkers.html'));
+      await gameStarted(page);
+      await playRedMove(page);
+      await page.evaluate((code) => {
+        const script = document.createElement('script');
+        script.textContent = code;
+        document.body.append(script);
+      }, fail);
+      await page.waitForFunction(statusLine, {timeout: 10000, polling: 100});
+      const text = await page.evaluate(statusLine);
+      assert.match(text, /on purpose/);
+      assertOneSentence(text, `a script error ${where}`);
+      if (loopGoesOn) {
+        // Ten more of the game's frames, each of which hides the loading line unless a failure
+        // was said.
+        await gameFrames(page, 10);
+        assert.equal(await page.evaluate(statusLine), text, 'the game\'s frames hid the failure');
+      }
+      await page.close();
     });
-    const statusLine = () => {
-      const s = document.getElementById('status');
-      return !s.hidden && s.textContent;
-    };
-    await page.waitForFunction(statusLine, {timeout: 10000, polling: 100});
-    const text = await page.evaluate(statusLine);
-    assert.match(text, /on purpose/);
-    assertOneSentence(text, 'a script error');
-    // Later frames do not hide it again: two more of the browser's animation frames, in which the
-    // game's loop would have drawn, have passed before the look.
-    await page.evaluate(() => new Promise((resolve) => {
-      requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)));
-    }));
-    assert.equal(await page.evaluate(() => document.getElementById('status').hidden), false);
-    await page.close();
-  });
+  }
 });

@@ -145,10 +145,13 @@ describe('playing by clicks', () => {
     assert.deepEqual(squaresWith(board, '*'), []);
 
     // Red must take back: a man with a plain step (on row 5, beside the empty (to, 4)) offers none.
+    // The game marks any piece clicked, so the ring shows that the click arrived; the destinations
+    // would come in the same frame.
     const stepper = [to - 1, to + 1].find((x) => board[5][x] === 'r');
-    // The click helper waits until the game has drawn two frames after the click.
     await click(page, stepper, 5);
-    const refused = await pixels(page);
+    const refused = await waitForPicture(page, (p) => !sameSquare(p, replied, stepper, 5), 5000);
+    assert.ok(refused, `no ring around the clicked man:${describeBoard(await pixels(page))}`);
+    assert.equal(boardOf(refused)[5][stepper], 'r', 'the clicked man is still drawn');
     assert.deepEqual(squaresWith(boardOf(refused), '*'), [], `a plain move was offered:${describeBoard(refused)}`);
     // A man behind Black's man offers only its jump (a click elsewhere first drops the selection).
     await click(page, stepper, 5, 'right');
@@ -164,9 +167,13 @@ describe('playing by clicks', () => {
   test('a right-click drops the selection and opens no context menu', async () => {
     const {page} = await open();
     await page.evaluate(() => {
+      window.menus = 0;
       window.menusAllowed = 0;
       // Runs after the page's own handlers: a menu opens only if none prevented it.
-      window.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) window.menusAllowed++; });
+      window.addEventListener('contextmenu', (e) => {
+        window.menus++;
+        if (!e.defaultPrevented) window.menusAllowed++;
+      });
     });
     const start = await pixels(page);
     await click(page, 0, 5);
@@ -174,6 +181,7 @@ describe('playing by clicks', () => {
     await click(page, 5, 2, 'right');
     const cleared = await waitForPicture(page, (p) => difference(p, start, 800, 600).count === 0, 5000);
     assert.ok(cleared, `the selection stayed:${describeBoard(await pixels(page))}`);
+    assert.equal(await page.evaluate(() => window.menus), 1, 'the right-click asked for no context menu');
     assert.equal(await page.evaluate(() => window.menusAllowed), 0, 'the context menu was not prevented');
     assert.deepEqual(await page.problems(), []);
     await page.close();

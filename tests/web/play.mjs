@@ -8,6 +8,10 @@ import {boardOf, centre, gameFrames, pixels, waitForPicture} from '../../tools/w
 // Where the page keeps the game (src/platform/web_page.cpp).
 export const kRecordKey = 'checkers.game';
 
+// How long a lost context is waited for, while the page is seen, before the page starts again
+// (kPatienceMs in src/platform/context_wait.hpp).
+export const kContextWait = 4000;
+
 export const describeBoard = (board) => `\n${board.join('\n')}`;
 
 // The game reads the buttons once a frame, so two clicks in one frame would reach it together;

@@ -160,10 +160,20 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', {skip: cannot('touch')}, 
   test('a drag, a second finger and a long press play nothing; no menu, no selected text',
       {skip: cannot('cdp')}, async () => {
     const {page} = await open(phone);
+    // The touches that reach the page, counted where it stops them (on the window, as it
+    // captures), so that each check that nothing was played first sees its touches arrive.
     await page.evaluate(() => {
       window.menusAllowed = 0;
       window.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) window.menusAllowed++; });
+      window.touches = {touchstart: 0, touchmove: 0, touchend: 0};
+      for (const type of Object.keys(window.touches)) {
+        window.addEventListener(type, () => window.touches[type]++, {capture: true, passive: true});
+      }
     });
+    const touchesSince = async (before) => {
+      const now = await page.evaluate(() => ({...window.touches}));
+      return Object.fromEntries(Object.entries(now).map(([type, n]) => [type, n - (before?.[type] ?? 0)]));
+    };
     const {scale, board} = await settled(page);
     const man = redStep(board);
     const at = cssCentre(man.x, 5, scale, 3);
@@ -180,16 +190,22 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', {skip: cannot('touch')}, 
       await gameFrames(page);
     };
     // A drag that starts on the destination and ends away from it.
+    const beforeDrag = await touchesSince(null);
     await touch('touchStart', [{x: to.x, y: to.y, id: 1}]);
     for (let i = 1; i <= 5; i++) await touch('touchMove', [{x: to.x + 12 * i, y: to.y + 8 * i, id: 1}]);
     await touch('touchEnd', []);
     await settle();
+    // The browser may fold a move into the next.
+    const drag = await touchesSince(beforeDrag);
+    assert.ok(drag.touchstart === 1 && drag.touchmove > 0 && drag.touchend === 1, `the drag's touches: ${JSON.stringify(drag)}`);
     // Two fingers, the first on the destination.
+    const beforeFingers = await touchesSince(null);
     await touch('touchStart', [{x: to.x, y: to.y, id: 1}]);
     await touch('touchStart', [{x: to.x, y: to.y, id: 1}, {x: to.x + 60, y: to.y + 90, id: 2}]);
     await touch('touchEnd', [{x: to.x + 60, y: to.y + 90, id: 2}]);
     await touch('touchEnd', []);
     await settle();
+    assert.deepEqual(await touchesSince(beforeFingers), {touchstart: 2, touchmove: 0, touchend: 2}, 'the two fingers\' touches');
     const stillSelected = async (after) => {
       const p = await pixels(page);
       assert.deepEqual(squaresWith(boardOf(p, scale), '*').sort(), man.to.map((x) => `${x},4`).sort(),
@@ -197,10 +213,12 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', {skip: cannot('touch')}, 
     };
     await stillSelected('a drag and two fingers');
     // A long press, on the frame, where a click would change nothing.
+    const beforePress = await touchesSince(null);
     await touch('touchStart', [{x: 6, y: 6, id: 5}]);
     await new Promise((resolve) => setTimeout(resolve, 1200));
     await touch('touchEnd', []);
     await settle();
+    assert.deepEqual(await touchesSince(beforePress), {touchstart: 1, touchmove: 0, touchend: 1}, 'the long press\'s touches');
     await stillSelected('a long press');
     assert.equal(await page.evaluate(() => window.menusAllowed), 0, 'a menu was allowed');
     assert.equal(await page.evaluate(() => String(window.getSelection())), '');

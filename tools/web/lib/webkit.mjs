@@ -259,13 +259,23 @@ class Tab {
     return this.send('POST', '/execute/sync', script(fn, args));
   }
 
+  // As puppeteer's, the wait goes on across a navigation: a script that meets the page between
+  // two documents fails ("Could not parse script result"), and is tried again.
   async waitForFunction(fn, {timeout = 30000, polling = 100} = {}, ...args) {
     const until = Date.now() + timeout;
+    let last = null;
     for (;;) {
-      const value = await this.evaluate(fn, ...args);
-      if (value) return value;
-      if (Date.now() > until) throw new Error(`waiting for ${fn} failed: ${timeout} ms passed`);
-      await new Promise((resolve) => setTimeout(resolve, typeof polling === 'number' ? polling : 100));
+      try {
+        const value = await this.evaluate(fn, ...args);
+        if (value) return value;
+      } catch (error) {
+        if (error.browserFailed) throw error;
+        last = error;
+      }
+      if (Date.now() > until) {
+        throw new Error(`waiting for ${fn} failed: ${timeout} ms passed${last ? `; the last try: ${last.message}` : ''}`);
+      }
+      await sleep(typeof polling === 'number' ? polling : 100);
     }
   }
 
