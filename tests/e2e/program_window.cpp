@@ -179,15 +179,14 @@ void ProgramWindowTest::start_weston(int output_scale) {
     }
     if (window_ == 0) std::this_thread::sleep_for(50ms);
   }
-  // The pointer starts in the middle of the X screen, over where the board will be.
-  std::vector<std::string> park = {kXdotool};
-  park_pointer(park);
-  EXPECT_EQ(run_tool(park, env_, 10s).status, 0) << "xdotool cannot move the pointer";
   // Clients may connect once the socket is there.
   while (!std::filesystem::exists(runtime_dir_ + "/checkers-e2e")) {
     ASSERT_LT(Clock::now(), deadline) << "weston opened no socket in " << runtime_dir_;
     std::this_thread::sleep_for(20ms);
   }
+  std::vector<std::string> park = {kXdotool};
+  park_pointer(park);
+  EXPECT_EQ(run_tool(park, env_, 10s).status, 0) << "xdotool cannot move the pointer";
 }
 
 // The board frame's top-left corner is the drawing area's: the first row of weston's output with
@@ -373,9 +372,15 @@ void ProgramWindowTest::click_square(std::uint64_t x, std::uint64_t y, Button bu
 
 void ProgramWindowTest::park_pointer(std::vector<std::string>& xdotool_args) const {
   if (output_width_ == 0) return;
-  // The top edge of weston's output, on the desktop's background (every window opens below it).
-  xdotool_args.insert(xdotool_args.end(), {"mousemove", "--window", std::to_string(window_),
-                                           std::to_string(output_width_ / 2), "2"});
+  // weston's X11 backend takes the pointer's position from where it entered the output window and
+  // then only adds the motions: a pointer that was inside before weston watched it (it starts
+  // in the middle of the screen) would miss every square by where it was. So out, right of the
+  // output window (the screen has room there), and in again, to the top edge of weston's output
+  // on the desktop's background (every window opens below it).
+  const std::string window = std::to_string(window_);
+  xdotool_args.insert(xdotool_args.end(),
+                      {"mousemove", "--window", window, std::to_string(output_width_ + 8), "2",
+                       "mousemove", "--window", window, std::to_string(output_width_ / 2), "2"});
 }
 
 std::optional<int> ProgramWindowTest::close_window(std::chrono::milliseconds timeout) {
