@@ -194,21 +194,23 @@ apt_private=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/a
 step "making a private source list" make_sources
 step "reading the source lists" apt-get "${apt_private[@]}" update
 mkdir -p "$work/src"
+# Each command that can fail returns by itself: step runs these inside `if`, where set -e does not
+# stop them.
 fetch() {
-  cd "$work/src"
-  apt-get "${apt_private[@]}" source --download-only "${sources[@]}"
+  cd "$work/src" || return 1
+  apt-get "${apt_private[@]}" source --download-only "${sources[@]}" || return 1
   local dsc
   for dsc in ./*.dsc; do
     # apt checked the files against the signed index; unpack without a second signature check,
     # which would need the maintainers' keys.
-    dpkg-source --no-check -x "$dsc"
+    dpkg-source --no-check -x "$dsc" || return 1
   done
 }
 # The upstream tarballs that apt names, each from the first place that has it, checked against
 # the SHA256 of apt's signed index.
 fetch_upstream() {
-  cd "$work/src"
-  apt-get "${apt_private[@]}" --print-uris source "${sources[@]}" >"$work/uris"
+  cd "$work/src" || return 1
+  apt-get "${apt_private[@]}" --print-uris source "${sources[@]}" >"$work/uris" || return 1
   local uri name size sum tried found
   while read -r uri name size sum; do
     uri=${uri//\'/}
@@ -223,8 +225,8 @@ fetch_upstream() {
       fi
     done
     [ -n "$found" ] || return 1
-    echo "${sum#SHA256:}  $name" | sha256sum -c
-    tar -xf "$name"
+    echo "${sum#SHA256:}  $name" | sha256sum -c || return 1
+    tar -xf "$name" || return 1
   done < <(grep -E "^'[^']*\.orig\.tar\.[a-z0-9]+' " "$work/uris")
   [ "$(ls ./*.orig.tar.* | wc -l)" -eq "${#sources[@]}" ] || {
     echo "apt named $(grep -c . "$work/uris") files, not one upstream tarball per source"
@@ -257,8 +259,7 @@ if [ "$target" = minimum ]; then
   # test program would need it installed); the library's run path is the prefix, where SDL2 will
   # be. PNG through libpng, linked rather than loaded at run time; every other format left out.
   configure_image() {
-    mkdir -p "$work/build-image"
-    cd "$work/build-image"
+    mkdir -p "$work/build-image" && cd "$work/build-image" || return 1
     SDL_CFLAGS="-I$staged/include/SDL2 -D_REENTRANT" \
       SDL_LIBS="-L$staged/lib -Wl,-rpath,$prefix/lib -lSDL2" \
       "$image_src/configure" --prefix="$prefix" --disable-static --disable-sdltest \
