@@ -4,13 +4,15 @@
 import assert from 'node:assert/strict';
 
 import {boardOf, engine, pixels, waitForPicture} from '../../tools/web/lib/browser.mjs';
-import {describeBoard, kContextWait, loseContext, playRedMove, restoreContext} from './play.mjs';
+import {
+  describeBoard, documentMark, kContextWait, loseContext, playRedMove, restoreContext,
+} from './play.mjs';
 
 // Longer than the page's wait for a lost context, and than Chromium's 1 s throttling of a hidden
 // page's timers.
 export const kAway = 6000;
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-export const startedAt = (page) => page.evaluate(() => performance.timeOrigin);
+export const startedAt = documentMark;
 export const visibility = (page) => page.evaluate(() => document.visibilityState);
 export const statusShown = (page) => page.evaluate(() => {
   const s = document.getElementById('status');

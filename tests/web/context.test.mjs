@@ -8,7 +8,10 @@ import assert from 'node:assert/strict';
 
 import {boardOf, cannot, gameStarted, pixels, squaresWith, waitForPicture} from '../../tools/web/lib/browser.mjs';
 import {oneBrowser} from './one-browser.mjs';
-import {describeBoard, kContextWait, loseContext, playRedMove, restoreContext} from './play.mjs';
+import {
+  describeBoard, documentMark, kContextWait, loseContext, playRedMove, restoreContext,
+  waitForNewDocument,
+} from './play.mjs';
 import {describe, test} from './runner.mjs';
 
 const {open} = oneBrowser();
@@ -22,7 +25,7 @@ describe('a lost WebGL context', () => {
   test('given back: the same position is drawn again, and a move plays', async (t) => {
     const {page} = await open(undefined, {webgl: true});
     const board = await playRedMove(page);
-    const firstStart = await page.evaluate(() => performance.timeOrigin);
+    const firstStart = await documentMark(page);
     const lostAt = Date.now();
     const lost = await loseContext(page);
     if (lost === null) {
@@ -47,7 +50,7 @@ describe('a lost WebGL context', () => {
     // again: the context was back within the wait.
     await new Promise((resolve) => setTimeout(resolve, Math.max(0, lostAt + kContextWait + 1000 - Date.now())));
     assert.equal(await page.evaluate(() => document.getElementById('status').hidden), true);
-    assert.equal(await page.evaluate(() => performance.timeOrigin), firstStart, 'the page loaded again');
+    assert.equal(await documentMark(page), firstStart, 'the page loaded again');
     assert.deepEqual(await page.problems(), []);
     await page.close();
   });
@@ -55,21 +58,21 @@ describe('a lost WebGL context', () => {
   test('never given back: the page starts again where the game was; a second time, it says so', async (t) => {
     const {page} = await open(undefined, {webgl: true});
     const board = await playRedMove(page);
-    const firstStart = await page.evaluate(() => performance.timeOrigin);
+    const firstStart = await documentMark(page);
     if (await loseContext(page) === null) {
       t.skip(kNoWebGL);
       await page.close();
       return;
     }
     // Within a few seconds the page loads again and resumes the game.
-    await page.waitForFunction((t) => performance.timeOrigin !== t, {timeout: 15000, polling: 200}, firstStart);
+    await waitForNewDocument(page, firstStart);
     await gameStarted(page);
     const resumed = boardOf(await pixels(page));
     assert.deepEqual(resumed, board, `not the game that was on the board:${describeBoard(resumed)}`);
     assert.ok(squaresWith(resumed, 'r').length > 0);
 
     // Lost again at once, and never back: no endless reloads, but one sentence on the page.
-    const secondStart = await page.evaluate(() => performance.timeOrigin);
+    const secondStart = await documentMark(page);
     assert.equal(await loseContext(page), true);
     const statusLine = () => {
       const s = document.getElementById('status');
@@ -79,7 +82,7 @@ describe('a lost WebGL context', () => {
     const text = await page.evaluate(statusLine);
     assert.match(text, /lost/i);
     assert.match(text, /a reload starts/i);
-    assert.equal(await page.evaluate(() => performance.timeOrigin), secondStart, 'the page loaded again');
+    assert.equal(await documentMark(page), secondStart, 'the page loaded again');
     assert.deepEqual(await page.problems(), []);
     await page.close();
   });

@@ -11,7 +11,7 @@ import {
   assertBoard, awayAndBack, back, gameToHide, hide, kAway, show, sleep, startedAt, statusShown,
 } from './away.mjs';
 import {oneBrowser} from './one-browser.mjs';
-import {loseContext, playRedMove} from './play.mjs';
+import {loseContext, playRedMove, waitForNewDocument} from './play.mjs';
 import {describe, test} from './runner.mjs';
 
 const shared = oneBrowser();
@@ -43,7 +43,7 @@ describe('a page that a phone puts away', () => {
     // The wait starts on the page's return: two seconds on, it has not run out.
     await sleep(2000);
     assert.equal(await startedAt(page), start, 'the page started again as soon as it was shown');
-    await page.waitForFunction((s) => performance.timeOrigin !== s, {timeout: 15000, polling: 200}, start);
+    await waitForNewDocument(page, start);
     assert.equal(await gameOrFailure(page), '');
     await assertBoard(page, board, 'after the new start');
     // Once: a wait's length later the new start still stands, and nothing is said.

@@ -142,3 +142,14 @@ export function boardOfRecord(record) {
   }
   return rows;
 }
+
+// Which document the page is showing: a mark that the test leaves on it the first time it asks,
+// which a reload's new document has not. performance.timeOrigin is no such mark: WebKit reckons it
+// from the wall clock at each read, seen 1 ms apart on one document.
+export const documentMark = (page) => page.evaluate(() => {
+  if (window.checkersTestMark === undefined) window.checkersTestMark = Math.random();
+  return window.checkersTestMark;
+});
+// Until `page` shows a document other than the one marked `mark`, up to 15 s.
+export const waitForNewDocument = (page, mark) =>
+  page.waitForFunction((m) => window.checkersTestMark !== m, {timeout: 15000, polling: 200}, mark);
