@@ -53,8 +53,9 @@ for program in src/checkers tests/renderer_tests tests/images_tests; do
     exit 1
   fi
 done
-# Not the game in weston: SDL 2.0.14's Wayland window has a 16-bit colour buffer (the frame's
-# 76,63,45 shows as 74,60,41 in weston's output), which the texel-for-texel check rejects.
+# Not the game in weston: SDL 2.0.14's Wayland window shows colours a few steps off (the frame's
+# 76,63,45 as 74,60,41 in weston's output, as a 16-bit colour buffer would), which the
+# texel-for-texel check rejects.
 ctest --preset minimum-gcc-11 -j "$jobs" -E Wayland
 
 stage "clang 16 with libc++ 16"
