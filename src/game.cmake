@@ -13,7 +13,6 @@ target_link_libraries(checkers_gui
   PRIVATE checkers_assets
 )
 
-# The video driver, the renderer and the frame pacing; the renderer's choice is tested too.
 # The renderer's scale on the desktop and in the page, and how the browser page lays the drawing
 # over the viewport; plain arithmetic, tested natively.
 add_library(checkers_page_fit STATIC
@@ -24,6 +23,7 @@ target_include_directories(checkers_page_fit PUBLIC ${CMAKE_CURRENT_LIST_DIR}/pl
 # The framed board's size comes from the game's board_geometry.hpp.
 target_link_libraries(checkers_page_fit PUBLIC checkers_core)
 
+# The video driver, the renderer and the frame pacing; the renderer's choice is tested too.
 add_library(checkers_video STATIC ${CMAKE_CURRENT_LIST_DIR}/platform/video_start.cpp)
 target_include_directories(checkers_video PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)
 target_link_libraries(checkers_video PUBLIC SDL2::SDL2 PRIVATE checkers_page_fit)

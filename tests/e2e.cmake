@@ -2,11 +2,12 @@
 # from window grabs.
 #
 # The program is the game built here, or CHECKERS_E2E_PROGRAM, started through
-# CHECKERS_E2E_LAUNCHER if that is set: the Windows build's checkers.exe under Wine.
+# CHECKERS_E2E_LAUNCHER if that is set: the Windows build's checkers.exe under Wine, or the arm64
+# build's checkers under qemu-aarch64 (the windows-e2e and arm64-e2e presets).
 set(CHECKERS_E2E_PROGRAM "" CACHE FILEPATH
     "The program the end-to-end tests start (empty: the game built here)")
 set(CHECKERS_E2E_LAUNCHER "" CACHE FILEPATH
-    "A program that starts CHECKERS_E2E_PROGRAM, given as its first argument (a Wine wrapper)")
+    "A program that starts CHECKERS_E2E_PROGRAM, given as its first argument (Wine's wrapper, qemu-aarch64)")
 find_program(XVFB_PROGRAM Xvfb)
 find_program(XDOTOOL_PROGRAM xdotool)
 # For the screens of other scales: the X resources, and a Wayland compositor.

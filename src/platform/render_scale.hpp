@@ -1,7 +1,10 @@
-// The renderer's scale, one rule for the desktop window and the browser page: device pixels per
-// logical pixel, a whole number of 32nds, so that the board's edges (multiples of 32 logical
-// pixels, board_geometry.hpp) fall on whole device pixels at every scale; and the sampling of the
-// piece images that goes with it. Plain arithmetic, tested natively.
+// The renderer's scale, device pixels per logical pixel, as a whole number of 32nds, so that the
+// board's edges (multiples of 32 logical pixels, board_geometry.hpp) fall on whole device pixels
+// at every scale. Two roundings: the desktop window rounds its drawable's ratio to the nearest
+// 32nd (window_scale), the browser page rounds down, to the largest 32nd not above its device
+// pixel ratio, or below it where the framed board is scaled down to fit (page_fit.hpp). Also the
+// X11 window's enlargement, and the sampling of the piece images that goes with a scale. Plain
+// arithmetic, tested natively.
 #pragma once
 
 #include <optional>

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render_scale.hpp"
+#include "xft_dpi.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

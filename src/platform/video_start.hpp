@@ -25,9 +25,6 @@ bool restart_video_off_wayland();
 // Xft.dpi on SDL's X11 driver, which gives no high-DPI drawable; 1 on every other driver, whose
 // drawable has the device pixels itself. Call after start_video.
 int window_enlargement();
-// Xft.dpi of the display that DISPLAY names, if it has one; none where the game is built
-// without Xlib.
-std::optional<double> read_xft_dpi();
 
 // Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the CPU.
 bool is_software_rasteriser(std::string_view gl_renderer);

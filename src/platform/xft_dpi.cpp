@@ -1,13 +1,14 @@
 // The X resource Xft.dpi, read with Xlib the way GTK and Qt read it. Built where Xlib is found;
-// kept apart from SDL's headers, since Xlib's macros (None, Bool, Status) clash with other code.
+// kept apart from SDL's headers (its own, xft_dpi.hpp, has none), since Xlib's macros (None,
+// Bool, Status) clash with other code.
+#include "xft_dpi.hpp"
+
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-
-#include "video_start.hpp"
 
 namespace checkers {
 

@@ -23,8 +23,8 @@ const std::string kXdotool = XDOTOOL_PROGRAM;
 const std::string kXrdb = XRDB_PROGRAM;
 const std::string kWeston = WESTON_PROGRAM;
 
-// Weston's output, in logical pixels: room for the 800 x 600 window, its title bar and the
-// desktop's panel.
+// Weston's output, in logical pixels: room for the 800 x 600 window and its title bar (weston
+// shows no panel, start_weston).
 constexpr int kOutputWidth = 960;
 constexpr int kOutputHeight = 720;
 

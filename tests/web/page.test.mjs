@@ -153,7 +153,8 @@ describe('playing by clicks', () => {
     assert.ok(refused, `no ring around the clicked man:${describeBoard(await pixels(page))}`);
     assert.equal(boardOf(refused)[5][stepper], 'r', 'the clicked man is still drawn');
     assert.deepEqual(squaresWith(boardOf(refused), '*'), [], `a plain move was offered:${describeBoard(refused)}`);
-    // A man behind Black's man offers only its jump (a click elsewhere first drops the selection).
+    // A man behind Black's man offers only its jump. A right-click first drops the stepper's
+    // selection: a left click on the taker would only drop it.
     await click(page, stepper, 5, 'right');
     const taker = [m - 1, m + 1].find((x) => board[6][x] === 'r');
     await click(page, taker, 6);

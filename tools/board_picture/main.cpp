@@ -1,7 +1,8 @@
-// Writes the pictures that the game's first frame may show, as SDL's software renderer paints
-// them into an 800 x 600 window cleared to black, as binary PPM files: the references that the
-// browser page's first frame is compared with. Black moves first, and the program's first frame
-// comes after the computer's reply, so there is one picture for each of Black's first moves:
+// Writes pictures of the board as SDL's software renderer paints it into an 800 x 600 window
+// cleared to black, as binary PPM files: the references that the browser page's first frame is
+// compared with (tests/web/page.test.mjs). Black moves first, and the program draws its first
+// frame after the computer's first move, so that frame is one of the pictures after each of
+// Black's first moves; start.ppm is the start position before it:
 //   board-picture DIR    writes DIR/start.ppm and DIR/after-FX-FY-TX-TY.ppm for each move
 // The pictures have no selection, as a first frame has none.
 #include <SDL.h>
