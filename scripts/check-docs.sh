@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Holds README.md and docs/*.md to the tree, with no build; one line per finding, naming the
 # document and line (or the file that no document names), and a failing status if there is any.
-#   check-docs.sh
+#   check-docs.sh              the tree's documents
+#   check-docs.sh --self-test  the check itself, on a small tree of its own made in a temporary
+#                              folder: that tree passes, and each bad line of the table of cases
+#                              added to one of its documents gives just the finding expected
+# CHECK_DOCS_TREE=DIR checks the git tree in DIR instead (the self-test's).
 # With CHECK_DOCS_LIST=1 it also prints (to stderr) each path that it checked, as it read it.
 # What it checks:
 #   - paths: every path that the documents name, in backticks, in a link, in an indented code
-#     block, or in the text as a top-level folder followed by `/`, is a tracked file or folder.
+#     block, or in the text as a top-level folder followed by `/`, is a tracked file or folder;
+#     one in backticks or code that begins with no top-level folder counts as a path where it
+#     has a path's shape: ends in `/`, holds two `/` or a `*`, or ends in a name with an
+#     extension (`true/pm` does not).
 #     `*` stands for any characters but `/`, and a word in capitals (AREA, NAME) for any name.
 #     A file name without a folder (`common.sh`, `engine_runs.*`) is looked for anywhere in the
 #     tree, and in docs/contributing.md in the folder of the entry or heading that holds it.
 #     Paths under build/, ~ and / are what builds and systems make, and are left alone;
-#   - presets: `--preset NAME`, "the `NAME` preset", and the names that begin the items of
-#     docs/building.md's "Presets" list are configure presets of CMakePresets.json, and every
-#     preset that is not hidden begins one of those items;
+#   - presets: `--preset NAME` (or `--preset=NAME`) is a preset of CMakePresets.json of the kind
+#     that its command takes: `cmake --build` a build preset, `ctest` a test preset, `cpack` a
+#     package preset, `cmake` (or no command) a configure preset; "the `NAME` preset" and the
+#     names that begin the items of docs/building.md's "Presets" list are configure presets, and
+#     every configure preset that is not hidden begins one of those items;
 #   - CHECKERS_ names: each is in a CMake file or CMakePresets.json, or is an environment
 #     variable that a program or script of the tree reads;
 #   - test areas: those of docs/building.md's `CHECKERS_TEST_AREAS` item and the names that begin
@@ -38,6 +47,7 @@
 #   - or its folder, when an item begins with that folder and a `/` (`- \`tests/web/\`: ...`),
 #     which names every file directly in that folder.
 # A word in capitals names no file: it stands for a kind of name.
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 source "$(dirname "$0")/lib/common.sh"
 
 # README.md is a page for players: what the game is, how to play, a few lines for each system,
@@ -46,16 +56,151 @@ source "$(dirname "$0")/lib/common.sh"
 readme_limit=100
 map_folders="src tests tools scripts cmake web assets packaging"
 
+# The self-test's tree: the least that passes every check, with docs/notes.md for the cases.
+make_fixture() {
+  mkdir -p "$1/docs" "$1/scripts" "$1/tests"
+  cat >"$1/README.md" <<'MD'
+# Fixture
+
+- Play: `bash scripts/play.sh`
+- Test: `bash scripts/test.sh`
+MD
+  cat >"$1/docs/building.md" <<'MD'
+# Building
+
+- `CHECKERS_TEST_AREAS`: `all`, or `rules`.
+- `setup.sh SET`: `play`.
+
+## Presets
+
+- `rel`: the build.
+- `only-configure`: a configure preset alone.
+MD
+  cat >"$1/docs/contributing.md" <<'MD'
+# Map
+
+- `scripts/`: `play.sh`, `test.sh` and `setup.sh`.
+
+## The tests: `tests/`
+
+- `rules`: the rules.
+- `tests/CMakeLists.txt`: the areas.
+MD
+  printf '%s\n' '# Notes' '' >"$1/docs/notes.md"
+  cat >"$1/tests/CMakeLists.txt" <<'CMAKE'
+set(checkers_test_areas rules)
+set(CHECKERS_TEST_AREAS all CACHE STRING "Areas")
+CMAKE
+  cat >"$1/scripts/setup.sh" <<'SH'
+case $1 in
+  play) packages=(g++) ;;
+esac
+SH
+  echo true >"$1/scripts/play.sh"
+  echo true >"$1/scripts/test.sh"
+  cat >"$1/CMakePresets.json" <<'JSON'
+{
+  "version": 3,
+  "configurePresets": [
+    {
+      "name": "base",
+      "hidden": true
+    },
+    {
+      "name": "rel",
+      "inherits": "base"
+    },
+    {
+      "name": "only-configure",
+      "inherits": "base"
+    }
+  ],
+  "buildPresets": [
+    {
+      "name": "rel",
+      "configurePreset": "rel"
+    }
+  ],
+  "testPresets": [
+    {
+      "name": "rel",
+      "configurePreset": "rel"
+    }
+  ]
+}
+JSON
+  git -C "$1" init -q
+  git -C "$1" add -A
+}
+
+# Each case: a line for docs/notes.md (its line 3), then the finding expected there, or nothing.
+self_test() {
+  local failed=0 line expected out status want want_status
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/check-docs-self.XXXXXX")
+  trap 'rm -rf "$dir"' EXIT
+  make_fixture "$dir/good"
+  if ! out=$(CHECK_DOCS_TREE="$dir/good" bash "$self" 2>&1); then
+    printf 'self-test: the fixture itself fails:\n%s\n' "$out" >&2
+    return 1
+  fi
+  while IFS='|' read -r line expected; do
+    rm -rf "$dir/case"
+    cp -a "$dir/good" "$dir/case"
+    printf '%s\n' "$line" >>"$dir/case/docs/notes.md"
+    git -C "$dir/case" add -A
+    status=0
+    out=$(CHECK_DOCS_TREE="$dir/case" bash "$self" 2>/dev/null) || status=$?
+    want="check-docs: README.md and docs/*.md agree with the tree" want_status=0
+    if [ -n "$expected" ]; then want="docs/notes.md:3: $expected" want_status=1; fi
+    if [ "$out" != "$want" ] || [ "$status" -ne "$want_status" ]; then
+      printf 'self-test: for the line "%s"\n  expected (status %s): %s\n  got (status %s): %s\n' \
+        "$line" "$want_status" "$want" "$status" "$out" >&2
+      failed=$((failed + 1))
+    fi
+  done <<'CASES'
+Configure and build: `cmake --preset rel && cmake --build --preset rel`, test: `ctest --preset rel`.|
+    cmake --preset rel && cmake --build --preset rel && ctest --preset rel|
+Build it: `cmake --build --preset nosuch`.|names the build preset `nosuch`, which CMakePresets.json has not
+A configure preset alone has no build preset: `cmake --build --preset only-configure`.|names the build preset `only-configure`, which CMakePresets.json has not
+Test it: `ctest --preset nosuch -R x`.|names the test preset `nosuch`, which CMakePresets.json has not
+After another command: `cmake --preset rel && ctest --preset only-configure`.|names the test preset `only-configure`, which CMakePresets.json has not
+    cmake --build --preset nosuch|names the build preset `nosuch`, which CMakePresets.json has not
+Configure it: `cmake --preset nosuch`.|names the configure preset `nosuch`, which CMakePresets.json has not
+The `nosuch` preset.|names the configure preset `nosuch`, which CMakePresets.json has not
+Another tool's option: `lighthouse URL --preset=desktop`.|
+A file outside the top-level folders: `nowhere/file.txt`.|names `nowhere/file.txt`, which is not in the tree
+A folder outside them: `nowhere/`.|names `nowhere/`, which is not in the tree
+From here: `./nowhere/run.sh`.|names `nowhere/run.sh`, which is not in the tree
+    bash nowhere/deep/run|names `nowhere/deep/run`, which is not in the tree
+Under a top-level folder: `scripts/nosuch.sh`.|names `scripts/nosuch.sh`, which is not in the tree
+Values and places that are no path: `true/pm`, `/usr/games/`, `build/rel/x.o`, `./scripts/play.sh`.|
+A link: [notes](nosuch.md).|links to nosuch.md, which is not in the tree
+CASES
+  if [ "$failed" -gt 0 ]; then
+    echo "self-test: $failed cases failed" >&2
+    return 1
+  fi
+  echo "check-docs: the self-test's cases pass"
+}
+if [ "${1:-}" = --self-test ]; then
+  self_test
+  exit
+fi
+if [ -n "${CHECK_DOCS_TREE:-}" ]; then cd "$CHECK_DOCS_TREE" || exit 2; fi
+
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/check-docs.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 
 git ls-files >"$tmp/files"
-# Configure presets, one a line: NAME and 1 when hidden. CMakePresets.json keeps one key a line.
-awk '/"configurePresets"/ { on = 1; next } on && /^  \][,]?$/ { on = 0 }
-  on && /^    [{]/ { if (name != "") print name, hidden; name = ""; hidden = 0 }
-  on && /^      "name":/ { name = $2; gsub(/[",]/, "", name) }
-  on && /^      "hidden": true/ { hidden = 1 }
-  END { if (name != "") print name, hidden }' CMakePresets.json >"$tmp/presets"
+# Presets, one a line: the kind (configure, build, test, package, workflow), NAME, and 1 when
+# hidden. CMakePresets.json keeps one key a line.
+awk 'function flush() { if (name != "") print kind, name, hidden; name = ""; hidden = 0 }
+  /^  "[a-z]+Presets": \[/ { flush(); kind = $1; gsub(/[":]|Presets/, "", kind); next }
+  kind != "" && /^  \][,]?$/ { flush(); kind = ""; next }
+  kind != "" && /^    [{]/ { flush() }
+  kind != "" && /^      "name":/ { name = $2; gsub(/[",]/, "", name) }
+  kind != "" && /^      "hidden": true/ { hidden = 1 }
+  END { flush() }' CMakePresets.json >"$tmp/presets"
 # The names that CMake files set or read, and the environment variables that programs and scripts
 # read; grep finding none is no error.
 git ls-files 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake' 'CMakePresets.json' |
@@ -144,11 +289,15 @@ function normalise(p,   n, parts, i, out, k, stack) {
 # A path named in FILE at LINE; ctx is the folder that docs/contributing.md's names are in.
 function path(t, ctx, in_map,   first, p) {
   t = strip(t)
+  sub(/^(\.\/)+/, "", t)
   if (t == "" || t ~ /^(build\/|~|\/|\$|-|[a-z]+:)/) return
   first = t; sub(/\/.*/, "", first)
   if (t ~ /\//) {
     if (first in top) p = t
     else if (ctx != "") p = ctx t
+    # Elsewhere, what has the shape of a path: a folder and `/`, two folders, or a file name
+    # with its extension (not `true/pm`, a value).
+    else if (t ~ /\/$/ || t ~ /\/.*\// || t ~ /\*/ || t ~ /\/[^\/]*\.[A-Za-z0-9*]+$/) p = t
     else return
   } else if (ctx != "" && is_source_name(t)) p = ctx t
   else if (t in isfile) p = t
@@ -162,9 +311,31 @@ function path(t, ctx, in_map,   first, p) {
   if (!exists(p)) report(FILE, LINE, "names `" t "`" (p != t ? " (" p ")" : "") ", which is not in the tree")
   if (in_map) cover(p)
 }
-function preset(n) {
+# A preset of a kind: configure, build (cmake --build), test (ctest), package (cpack), workflow.
+function preset(n, kind) {
   if (n ~ /^[A-Z]/ || n == "") return
-  if (!(n in presets)) report(FILE, LINE, "names the preset `" n "`, which CMakePresets.json has not")
+  if (!((kind, n) in presets)) report(FILE, LINE, "names the " kind " preset `" n "`, which CMakePresets.json has not")
+}
+# The presets that the commands among `words` name, each of the kind its command takes: `cmake`
+# configure (build with `--build`, workflow with `--workflow`), `ctest` test, `cpack` package.
+# Another command's presets are its own (Lighthouse's `--preset=desktop`); a `--preset NAME`
+# with no command before it is a configure preset.
+function command_presets(words, n,   i, w, kind, start, command, name) {
+  kind = "configure"; start = 1; command = 0
+  for (i = 1; i <= n; i++) {
+    w = words[i]
+    if (w == "&&" || w == "||" || w == ";" || w == "|") { kind = "configure"; start = 1; command = 0; continue }
+    if (start && w !~ /^-/) {
+      kind = (w == "cmake") ? "configure" : (w == "ctest") ? "test" : (w == "cpack") ? "package" : ""
+      command = 1
+    }
+    start = 0
+    if (w == "--build" && kind == "configure") kind = "build"
+    else if (w == "--workflow" && kind == "configure") kind = "workflow"
+    if (kind == "") continue
+    if (w == "--preset" && i < n) preset(words[i + 1], kind)
+    else if (w ~ /^--preset=/ && command) { name = w; sub(/^--preset=/, "", name); preset(name, kind) }
+  }
 }
 function checkers_name(s,   n) {
   while (match(s, /CHECKERS_[A-Z0-9_]+/)) {
@@ -228,7 +399,10 @@ BEGIN {
     t = f; sub(/\/.*/, "", t); top[t] = 1
   }
   close(tmp "/files")
-  while ((getline l < (tmp "/presets")) > 0) { split(l, pw, " "); presets[pw[1]] = 1; if (!pw[2]) shown[pw[1]] = 1 }
+  while ((getline l < (tmp "/presets")) > 0) {
+    split(l, pw, " "); presets[pw[1], pw[2]] = 1
+    if (pw[1] == "configure" && !pw[3]) shown[pw[2]] = 1
+  }
   load(tmp "/cmake_names", cmake_names); load(tmp "/environment_names", environment_names)
   load(tmp "/areas", areas); load(tmp "/sets", sets)
 }
@@ -280,7 +454,7 @@ FNR == 1 { fence = 0; carry = ""; heading_ctx = ""; section = ""; depth = 0 }
       if (c != "") item_ctx[depth] = c
       if (FILE == "docs/contributing.md" && subjects[1] ~ /\/$/ && c != "") cover_folder(c)
       if (FILE == "docs/building.md" && section == "Presets" && depth == 1)
-        for (i = 1; i <= n; i++) { preset(subjects[i]); named_preset[subjects[i]] = 1 }
+        for (i = 1; i <= n; i++) { preset(subjects[i], "configure"); named_preset[subjects[i]] = 1 }
       if (FILE == "docs/contributing.md" && heading_ctx == "tests/" && depth == 1)
         for (i = 1; i <= n; i++) if (subjects[i] ~ /^[a-z0-9_]+$/) {
           if (!(subjects[i] in areas)) report(FILE, LINE, "names the test area `" subjects[i] "`, which tests/CMakeLists.txt has not")
@@ -307,6 +481,7 @@ FNR == 1 { fence = 0; carry = ""; heading_ctx = ""; section = ""; depth = 0 }
   if (code) {
     n = split(prose, words, " ")
     for (i = 1; i <= n; i++) path(words[i], ctx, in_map)
+    command_presets(words, n)
     next
   }
   # The spans, and the text around them.
@@ -317,14 +492,14 @@ FNR == 1 { fence = 0; carry = ""; heading_ctx = ""; section = ""; depth = 0 }
     s = substr(s, RSTART + RLENGTH)
     outside = outside " " before
     n = split(span, words, " ")
+    command_presets(words, n)
     for (i = 1; i <= n; i++) {
       # The names that begin an item are in the folder of the item or heading above it.
       path(words[i], (k <= lead_spans && in_map) ? base : ctx, in_map)
-      if (words[i] == "--preset" && i < n) preset(words[i + 1])
       if (words[i] ~ /(^|\/)setup\.sh$/ && i < n && words[i + 1] ~ /^[a-z0-9]+$/ && !(words[i + 1] in sets))
         report(FILE, LINE, "names the set `" words[i + 1] "` of scripts/setup.sh, which has no such set")
     }
-    if (span ~ /^[a-z0-9-]+$/ && (s ~ /^ presets?([^a-z]|$)/ || before ~ /presets? $/)) preset(span)
+    if (span ~ /^[a-z0-9-]+$/ && (s ~ /^ presets?([^a-z]|$)/ || before ~ /presets? $/)) preset(span, "configure")
     if (FILE == "docs/building.md" && top_subject == "CHECKERS_TEST_AREAS" && span ~ /^[a-z0-9_]+$/) {
       if (span != "all" && !(span in areas)) report(FILE, LINE, "names the test area `" span "`, which tests/CMakeLists.txt has not")
       build_area[span] = 1
