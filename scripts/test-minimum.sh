@@ -8,9 +8,10 @@
 #     weston among them;
 #   - clang 16 with libc++ 16, against the same SDL: every test runs but the end-to-end ones
 #     (label e2e, counted when left out), which drive the game in Xvfb and weston for a minute
-#     and a half on 2 cores, and which the g++ 11 build and the newest clang (scripts/test-clang.sh)
-#     run; what an old compiler breaks is its compiling, and the tests that it compiles.
-# The areas left out are windows (the Windows build's, scripts/test-windows.sh).
+#     and a half on 2 cores, and which the g++ 11 build and the newest clang
+#     (scripts/test-clang.sh) run; what an old compiler breaks is its compiling, and the tests
+#     that it compiles.
+# The one area left out is windows, the Windows build's (scripts/test-windows.sh).
 source "$(dirname "$0")/lib/common.sh"
 bash scripts/setup.sh minimum
 source cmake/minimums.txt
