@@ -38,10 +38,12 @@ oldest_compiler minimum-gcc-11 "$CHECKERS_MIN_GXX"
 build=build/minimum-gcc-11
 sdl2=$(pkg-config --modversion sdl2)
 sdl2_image=$(sed -n 's/^CHECKERS_SDL2_IMAGE_VERSION:INTERNAL=//p' "$build/CMakeCache.txt")
-echo "minimum: SDL2 $sdl2 ($(sed -n 's/^SDL2_DIR:PATH=//p' "$build/CMakeCache.txt")), SDL2_image $sdl2_image (pkg-config)"
+sdl2_dir=$(sed -n 's/^SDL2_DIR:PATH=//p' "$build/CMakeCache.txt")
+echo "minimum: SDL2 $sdl2 ($sdl2_dir), SDL2_image $sdl2_image (pkg-config)"
 if [ "$sdl2" != "$CHECKERS_MIN_SDL2" ] || [ "$sdl2_image" != "$CHECKERS_MIN_SDL2_IMAGE" ]; then
-  echo "minimum: this system's SDL2 $sdl2 and SDL2_image ${sdl2_image:-(not found through pkg-config)}" \
-    "are not the oldest accepted, $CHECKERS_MIN_SDL2 and $CHECKERS_MIN_SDL2_IMAGE (Debian 12's)" >&2
+  echo "minimum: this system's SDL2 $sdl2 and SDL2_image" \
+    "${sdl2_image:-(not found through pkg-config)} are not the oldest accepted," \
+    "$CHECKERS_MIN_SDL2 and $CHECKERS_MIN_SDL2_IMAGE (Debian 12's)" >&2
   exit 1
 fi
 cmake --build --preset minimum-gcc-11 -j "$jobs"
