@@ -6,9 +6,8 @@
 #   setup.sh clang   that, and the newest clang with libc++ that the system ships (16 or newer)
 #   setup.sh package building, and dpkg-shlibdeps for the .deb's dependencies
 #   setup.sh lint    lintian, which checks the .deb
-#   setup.sh minimum the oldest compilers the tree accepts: g++ 11, and clang 16 with libc++ 16;
-#                    and what building the oldest SDL2 and SDL2_image needs: curl, make, the X11,
-#                    Wayland, xkbcommon, OpenGL and EGL headers
+#   setup.sh minimum that of test, and the oldest compilers the tree accepts
+#                    (cmake/minimums.txt): g++ 11, and clang 16 with libc++ 16
 #   setup.sh web     the browser build: Emscripten, Node and npm, Chromium, Firefox, WebKitGTK's
 #                    WebDriver, Xvfb, CMake, Ninja, GoogleTest's sources, and dpkg-source for
 #                    SDL2's sources
@@ -35,8 +34,10 @@ test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-util
   x11-xserver-utils weston libdecor-0-plugin-1-cairo)
 package_packages=(dpkg-dev file)
 lint_packages=(lintian)
-minimum_packages=(g++-11 clang-16 libc++-16-dev libc++abi-16-dev libc++1-16 libc++abi1-16
-  curl make libxext-dev libgl-dev libegl-dev libwayland-dev libxkbcommon-dev)
+source "$root/cmake/minimums.txt"
+minimum_packages=("g++-$CHECKERS_MIN_GXX" "clang-$CHECKERS_MIN_CLANG"
+  "libc++-$CHECKERS_MIN_CLANG-dev" "libc++abi-$CHECKERS_MIN_CLANG-dev" "libc++1-$CHECKERS_MIN_CLANG"
+  "libc++abi1-$CHECKERS_MIN_CLANG")
 web_packages=(cmake ninja-build dpkg-dev emscripten chromium firefox-esr webkit2gtk-driver xvfb
   googletest)
 # npm comes with some Node builds (NodeSource's); Debian's Node has it as a package of its own.
@@ -63,11 +64,11 @@ case "${1:-}" in
     ;;
 esac
 
-# The oldest versions the build takes (CMakeLists.txt, cmake/compilers.cmake, cmake/sdl.cmake).
-need_cmake=3.25
-need_gxx=11
-need_sdl=2.0.14
-need_sdl_image=2.0.5
+# The oldest versions the build takes (cmake/minimums.txt, read above).
+need_cmake=$CHECKERS_MIN_CMAKE
+need_gxx=$CHECKERS_MIN_GXX
+need_sdl=$CHECKERS_MIN_SDL2
+need_sdl_image=$CHECKERS_MIN_SDL2_IMAGE
 systems="Debian 12 or Ubuntu 24.04 or newer"
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
@@ -75,7 +76,7 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     "yourself, or see the README for macOS"
 fi
 
-need_clang=16
+need_clang=$CHECKERS_MIN_CLANG
 
 # A package's upstream version: without the epoch and the distribution's revision.
 upstream() {

@@ -4,10 +4,7 @@
 #   sdl-from-debian.sh --prefix TARGET  prints where they are (or will be), and builds nothing
 # TARGET is one of
 #   windows  static libraries for mingw-w64, of the versions this system ships;
-#   web      static libraries for Emscripten, of the versions this system ships;
-#   minimum  shared libraries for this system, built with its own compiler, of the oldest
-#            versions that the build accepts (cmake/sdl.cmake): Debian 11's SDL2 2.0.14 and
-#            SDL2_image 2.0.5.
+#   web      static libraries for Emscripten, of the versions this system ships.
 # The prefix is ${XDG_CACHE_HOME:-~/.cache}/checkers/sdl/TARGET-KEY, KEY a hash of everything
 # that goes into the build: this script (the recipe), the target's toolchain file and compiler
 # versions, and the versions of the libsdl2 and libsdl2-image sources, which are then fetched at
@@ -15,14 +12,8 @@
 #
 # The sources come through `apt-get source` with a private source list made from the machine's
 # own apt sources, so the system's apt configuration is left as it was; apt checks their
-# signatures and checksums. For windows and web, nothing else is downloaded, and SDL2_image
-# decodes PNG with its built-in decoder, so no libpng or zlib is needed for the target.
-#
-# For minimum, apt reads Debian 11's (bullseye's) signed source index, and only the upstream
-# tarballs (the .orig.tar files) are fetched, by curl, and checked against that index's SHA256:
-# deb.debian.org no longer serves all of bullseye's files (SDL2_image's answered 404 here), and
-# Ubuntu's archive serves the very same tarballs, which are tried next. Debian's own patches are
-# not applied. SDL2_image 2.0.5 has no built-in PNG decoder: it links the system's libpng.
+# signatures and checksums. Nothing else is downloaded, and SDL2_image decodes PNG with its
+# built-in decoder, so no libpng or zlib is needed for the target.
 #
 # The prefix appears only when everything built: the install goes to a sibling directory that is
 # renamed at the end, so a tree that is there is complete. A step that fails stops the script
@@ -30,7 +21,7 @@
 source "$(dirname "$0")/common.sh"
 
 usage() {
-  echo "usage: sdl-from-debian.sh [--prefix] windows|web|minimum" >&2
+  echo "usage: sdl-from-debian.sh [--prefix] windows|web" >&2
   exit 2
 }
 query=""
@@ -68,23 +59,9 @@ case "$target" in
     }
     sdl_options=(-DSDL_PTHREADS=OFF)
     ;;
-  minimum)
-    toolchain_file=""
-    compiler_versions() {
-      gcc --version | head -n 1
-      cmake --version | head -n 1
-      # The headers and libraries that SDL's and SDL2_image's configures look for.
-      dpkg-query -W libc6-dev libx11-dev libxext-dev libgl-dev libegl-dev libwayland-dev \
-        libxkbcommon-dev libpng-dev
-    }
-    # The offscreen video driver, off by default in 2.0.14, is the one the tests draw in.
-    # libwayland is linked, not loaded at run time: 2.0.14's table of the functions it loads
-    # lacks wl_proxy_marshal_flags, which the newer Wayland headers' code calls.
-    sdl_options=(-DSDL_STATIC=OFF -DSDL_SHARED=ON -DVIDEO_OFFSCREEN=ON -DWAYLAND_SHARED=OFF)
-    ;;
   *) usage ;;
 esac
-[ -z "$toolchain_file" ] || [ -f "$toolchain_file" ] ||
+[ -f "$toolchain_file" ] ||
   fail "$toolchain_file is missing (run scripts/setup.sh $target first)"
 versions=$(compiler_versions 2>/dev/null) ||
   fail "the $target compiler is missing (run scripts/setup.sh $target first)"
@@ -98,19 +75,14 @@ source_of() {
     END { if (version == "") exit 1; print (source ? source : name) "=" (sv ? sv : version) }'
 }
 sources=()
-if [ "$target" = minimum ]; then
-  # Debian 11's, as cmake/sdl.cmake's CHECKERS_SDL2_MIN and CHECKERS_SDL2_IMAGE_MIN.
-  sources=(libsdl2=2.0.14+dfsg2-3+deb11u1 libsdl2-image=2.0.5+dfsg1-2)
-else
-  for dev in libsdl2-dev libsdl2-image-dev; do
-    s=$(source_of "$dev") || fail "apt knows no $dev: its package lists are needed for the sources' versions"
-    sources+=("$s")
-  done
-fi
+for dev in libsdl2-dev libsdl2-image-dev; do
+  s=$(source_of "$dev") || fail "apt knows no $dev: its package lists are needed for the sources' versions"
+  sources+=("$s")
+done
 
 key=$(
   {
-    cat "${BASH_SOURCE[0]}" ${toolchain_file:+"$toolchain_file"}
+    cat "${BASH_SOURCE[0]}" "$toolchain_file"
     echo "$versions"
     printf '%s\n' "${sources[@]}"
   } | sha256sum | cut -c 1-16
@@ -125,13 +97,7 @@ if [ -d "$prefix" ]; then
   exit 0
 fi
 
-tools=(apt-get cmake ninja)
-if [ "$target" = minimum ]; then
-  tools+=(curl make pkg-config gcc)
-else
-  tools+=(dpkg-source)
-fi
-for tool in "${tools[@]}"; do
+for tool in apt-get cmake ninja dpkg-source; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup.sh $target first)"
 done
 
@@ -156,29 +122,17 @@ step() {
 }
 
 # The machine's own sources, as source entries: deb822 stanzas with their Types line changed,
-# and one-line entries with `deb` changed to `deb-src`. For minimum, bullseye's main in place of
-# every suite but the security ones, on the same hosts and with the same keys.
+# and one-line entries with `deb` changed to `deb-src`.
 make_sources() {
   local f n=0
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] || continue
-    if [ "$target" = minimum ]; then
-      awk -v RS= -v ORS='\n\n' '!/Suites:[^\n]*-security/' "$f" |
-        sed -E 's/^Types:.*/Types: deb-src/; s/^Suites:.*/Suites: bullseye/; s/^Components:.*/Components: main/' \
-          >"$work/apt/sources/$n.sources"
-    else
-      sed -E 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/sources/$n.sources"
-    fi
+    sed -E 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/sources/$n.sources"
     n=$((n + 1))
   done
   for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [ -f "$f" ] || continue
-    if [ "$target" = minimum ]; then
-      sed -nE '/-security/d; s/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+).*/deb-src \1\2 bullseye main/p' \
-        "$f" >"$work/apt/sources/$n.list"
-    else
-      sed -nE 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$f" >"$work/apt/sources/$n.list"
-    fi
+    sed -nE 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$f" >"$work/apt/sources/$n.list"
     n=$((n + 1))
   done
   grep -qs . "$work"/apt/sources/* || {
@@ -206,78 +160,11 @@ fetch() {
     dpkg-source --no-check -x "$dsc" || return 1
   done
 }
-# The upstream tarballs that apt names, each from the first place that has it, checked against
-# the SHA256 of apt's signed index.
-fetch_upstream() {
-  cd "$work/src" || return 1
-  apt-get "${apt_private[@]}" --print-uris source "${sources[@]}" >"$work/uris" || return 1
-  local uri name size sum tried found
-  while read -r uri name size sum; do
-    uri=${uri//\'/}
-    found=""
-    for tried in "$uri" \
-      "http://archive.ubuntu.com/ubuntu/pool/universe/${uri#*/pool/main/}" \
-      "http://archive.ubuntu.com/ubuntu/pool/main/${uri#*/pool/main/}"; do
-      echo "fetching $tried"
-      if curl -fsSL --retry 2 -o "$name" "$tried"; then
-        found=1
-        break
-      fi
-    done
-    [ -n "$found" ] || return 1
-    echo "${sum#SHA256:}  $name" | sha256sum -c || return 1
-    tar -xf "$name" || return 1
-  done < <(grep -E "^'[^']*\.orig\.tar\.[a-z0-9]+' " "$work/uris")
-  [ "$(ls ./*.orig.tar.* | wc -l)" -eq "${#sources[@]}" ] || {
-    echo "apt named $(grep -c . "$work/uris") files, not one upstream tarball per source"
-    return 1
-  }
-}
-if [ "$target" = minimum ]; then
-  step "fetching and unpacking the upstream sources of ${sources[*]}" fetch_upstream
-else
-  step "fetching and unpacking ${sources[*]}" fetch
-fi
-# Debian's unpacked trees, or the upstream tarballs' own.
-sdl_src=$(find "$work/src" -maxdepth 1 -type d \( -name 'libsdl2-[0-9]*' -o -name 'SDL2-[0-9]*' \) |
-  head -n 1)
-image_src=$(find "$work/src" -maxdepth 1 -type d \( -name 'libsdl2-image-*' -o -name 'SDL2_image-*' \) |
-  head -n 1)
+step "fetching and unpacking ${sources[*]}" fetch
+# Debian's unpacked trees.
+sdl_src=$(find "$work/src" -maxdepth 1 -type d -name 'libsdl2-[0-9]*' | head -n 1)
+image_src=$(find "$work/src" -maxdepth 1 -type d -name 'libsdl2-image-*' | head -n 1)
 [ -n "$sdl_src" ] && [ -n "$image_src" ] || fail "the unpacked sources are not in $work/src"
-
-# For this system: shared libraries, installed where they are used, since their package files,
-# sdl2-config and the libraries' run paths name that directory. They are staged under
-# $work/stage first and moved to the prefix once both are in.
-if [ "$target" = minimum ]; then
-  stage_dir=$work/stage
-  staged=$stage_dir$prefix
-  step "configuring SDL2" cmake -S "$sdl_src" -B "$work/build-sdl" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_TEST=OFF "${sdl_options[@]}"
-  step "building SDL2" cmake --build "$work/build-sdl"
-  step "installing SDL2" env DESTDIR="$stage_dir" cmake --install "$work/build-sdl"
-  # SDL2_image 2.0.5 has only autotools. Its configure is given the staged SDL2 by hand (its own
-  # test program would need it installed); the library's run path is the prefix, where SDL2 will
-  # be. PNG through libpng, linked rather than loaded at run time; every other format left out.
-  configure_image() {
-    mkdir -p "$work/build-image" && cd "$work/build-image" || return 1
-    SDL_CFLAGS="-I$staged/include/SDL2 -D_REENTRANT" \
-      SDL_LIBS="-L$staged/lib -Wl,-rpath,$prefix/lib -lSDL2" \
-      "$image_src/configure" --prefix="$prefix" --disable-static --disable-sdltest \
-      --enable-png --disable-png-shared --disable-bmp --disable-gif --disable-jpg --disable-lbm \
-      --disable-pcx --disable-pnm --disable-svg --disable-tga --disable-tif --disable-webp \
-      --disable-xcf --disable-xpm --disable-xv
-  }
-  step "configuring SDL2_image" configure_image
-  step "building SDL2_image" make -C "$work/build-image" -j "$jobs"
-  step "installing SDL2_image" make -C "$work/build-image" install DESTDIR="$stage_dir"
-  # libtool's archive names the staging directory; nothing here needs it.
-  rm -f "$staged"/lib/*.la
-  (cd "$work/src" && ls ./*.orig.tar.*) | sed 's|^\./||' >"$staged/debian-sources.txt"
-  mv "$staged" "$prefix"
-  rm -rf "$work"
-  echo "sdl-from-debian: SDL2 and SDL2_image for $target are in $prefix"
-  exit 0
-fi
 
 case "$target" in
   windows)

@@ -254,11 +254,16 @@ std::vector<std::string> drivers_to_try(bool skip_wayland) {
   return drivers;
 }
 
+// The driver that the next start of the video uses, over SDL_VIDEODRIVER's.
+void choose_driver(const char* driver) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+}
+
 std::optional<std::string> start_first_of(const std::vector<std::string>& drivers) {
   std::string reasons;
   HeldStderr held;
   for (const std::string& driver : drivers) {
-    SDL_setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    choose_driver(driver.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       held.show();
       return std::nullopt;
@@ -281,8 +286,7 @@ std::optional<std::string> start_video() {
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
 #endif
-  // The driver is named in the environment, where every SDL 2 reads it when its video starts
-  // (SDL_HINT_VIDEODRIVER came only in 2.0.22, and reads the same variable).
+  // A driver named in the environment is the one to use.
   if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
     driver_chosen_from_outside = true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
@@ -299,7 +303,7 @@ bool restart_video_off_wayland() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (!start_first_of(drivers_to_try(true))) return true;
   // Nothing else starts: back to Wayland, as it was.
-  SDL_setenv("SDL_VIDEODRIVER", "wayland", 1);
+  choose_driver("wayland");
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   return false;
 }

@@ -10,49 +10,30 @@ namespace checkers::testing {
 
 namespace detail {
 
-struct OffscreenVideo {
-  bool started = false;
-  bool opengl = false;
-};
-
-inline const OffscreenVideo& offscreen_video() {
-  static const OffscreenVideo video = [] {
-    // In the environment, where every SDL 2 reads it (SDL_HINT_VIDEODRIVER came in 2.0.22).
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+inline bool offscreen_video_started() {
+  static const bool started = [] {
+    // Over SDL_VIDEODRIVER, if the environment has it.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // As the game does: the software renderer draws into the window's own surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return OffscreenVideo{};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // Held to the end, so that the leak checker still sees the OpenGL driver that SDL would
-    // unload with the last OpenGL window, and finds the driver's blocks reachable.
-    return OffscreenVideo{true, SDL_GL_LoadLibrary(nullptr) == 0};
+    // unload with the last OpenGL window, and finds the driver's blocks reachable. Where it
+    // does not load, the OpenGL renderers' tests fail on their own.
+    SDL_GL_LoadLibrary(nullptr);
+    return true;
   }();
-  return video;
+  return started;
 }
 
 }  // namespace detail
 
-// Starts it once per process; throws if it cannot start. Its windows are made shown: it shows
-// nothing, and SDL 2.0.14 drops the drawing of a renderer whose window is hidden.
+// Starts it once per process; throws if it cannot start. Its windows are made shown, as the
+// game's are; the driver shows nothing.
 inline void start_offscreen_video() {
-  if (!detail::offscreen_video().started) {
+  if (!detail::offscreen_video_started()) {
     throw std::runtime_error(std::string("no offscreen video: ") + SDL_GetError());
   }
-}
-
-// Why OpenGL cannot be tested in its windows, or empty where it can. SDL 2.0.14's offscreen
-// driver never loads OpenGL (its EGL set-up asks whether the library is loaded, which SDL
-// records only after that set-up). Where SDL is 2.26 or newer, the oldest seen to draw OpenGL
-// there, no OpenGL is a fault of this machine, and the tests fail instead.
-inline std::string offscreen_opengl_missing() {
-  start_offscreen_video();
-  SDL_version version{};
-  SDL_GetVersion(&version);
-  if (detail::offscreen_video().opengl ||
-      SDL_VERSIONNUM(version.major, version.minor, version.patch) >= SDL_VERSIONNUM(2, 26, 0)) {
-    return "";
-  }
-  return "the offscreen video driver of SDL " + std::to_string(version.major) + "." +
-         std::to_string(version.minor) + "." + std::to_string(version.patch) + " has no OpenGL";
 }
 
 }  // namespace checkers::testing

@@ -48,9 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 class Choice : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string missing = testing::offscreen_opengl_missing(); !missing.empty()) {
-      GTEST_SKIP() << missing << ", and the choice is among OpenGL's renderers";
-    }
+    testing::start_offscreen_video();
     window_.reset(SDL_CreateWindow("Checkers", 0, 0, 800, 600, SDL_WINDOW_SHOWN));
     ASSERT_NE(window_, nullptr) << SDL_GetError();
   }

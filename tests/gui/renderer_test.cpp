@@ -27,7 +27,6 @@ namespace {
 
 using testing::from_picture;
 using testing::kStartPicture;
-using testing::offscreen_opengl_missing;
 using testing::start_offscreen_video;
 
 struct Pixel {
@@ -165,10 +164,6 @@ class Canvas {
       renderer_ = surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     } else {
       start_offscreen_video();
-      if (target.kind == Target::Kind::Driver && target.driver.rfind("opengl", 0) == 0) {
-        missing_ = offscreen_opengl_missing();
-        if (!missing_.empty()) return;
-      }
       window_ = SDL_CreateWindow("Checkers", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN);
       if (window_ != nullptr && target.kind == Target::Kind::Driver) {
         renderer_ = SDL_CreateRenderer(window_, driver_index(target.driver), 0);
@@ -187,8 +182,6 @@ class Canvas {
   ~Canvas() { release(); }
 
   [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
-  // Why this SDL cannot draw on the target, or empty; there is no renderer then.
-  [[nodiscard]] const std::string& missing() const { return missing_; }
 
   // What the renderer is called in SDL.
   [[nodiscard]] std::string renderer_name() const {
@@ -262,28 +255,22 @@ class Canvas {
   SDL_Surface* surface_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::string missing_;
   mutable std::vector<Pixel> pixels_;
 };
 
 // A renderer on one target, drawing through the board renderer.
 class Renderer : public ::testing::Test {
  protected:
-  explicit Renderer(const Target& target) : canvas(target) {
-    if (canvas.missing().empty()) gui.emplace(canvas.renderer());
-  }
-  void SetUp() override {
-    if (!canvas.missing().empty()) GTEST_SKIP() << canvas.missing();
-  }
+  explicit Renderer(const Target& target) : canvas(target), gui(canvas.renderer()) {}
 
   void draw(const CheckersGame& game, const std::vector<Move>& moves, std::uint64_t selected_x,
             std::uint64_t selected_y) {
-    gui->draw(game, moves, selected_x, selected_y);
+    gui.draw(game, moves, selected_x, selected_y);
     canvas.forget_pixels();
   }
 
   Canvas canvas;
-  std::optional<CheckersGUI> gui;
+  CheckersGUI gui;
 };
 
 // Tests run on every target, alone or with a case of their own.
