@@ -57,7 +57,13 @@ case "$target" in
       emcc --version | head -n 1
       dpkg-query -W emscripten
     }
-    sdl_options=(-DSDL_PTHREADS=OFF)
+    # SDL's configure runs some 300 checks, each an emcc compile and link of half a second or
+    # more. Compiled into a static library, a check skips the link (a fifth less time, and the
+    # same SDL_config.h, sdl2.pc and sdl2-config, compared here with Debian 12's Emscripten);
+    # the one check that only a link can answer, whether a separate libiconv exists, is given:
+    # Emscripten's iconv is in its libc.
+    sdl_options=(-DSDL_PTHREADS=OFF -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY
+      -DHAVE_LIBICONV=OFF)
     ;;
   *) usage ;;
 esac
