@@ -15,7 +15,9 @@ import path from 'node:path';
 const {run} = await import('node:test');
 const {spec} = await import('node:test/reporters');
 
-const kFileLimit = 240000;
+// The slowest file took 108 s on 2 cores (screens.test.mjs in Chromium under Node 18) and 75 s
+// beside two busy loops under Node 20: a last bound for a file that hangs outside its tests.
+const kFileLimit = 600000;
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const files = process.argv.length > 2 ? process.argv.slice(2).map((f) => path.resolve(f)) :

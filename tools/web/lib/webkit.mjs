@@ -28,7 +28,8 @@ const freePort = () => new Promise((resolve, reject) => {
 export class Unsupported extends Error {}
 
 // The drivers running: ended with their browsers if this process ends, or is told to end (as
-// node --test does to a test file that overruns its time), before it has ended them.
+// node:test's run() does to a test file that overruns its time, tests/web/run.mjs), before it
+// has ended them.
 const running = new Set();
 const endAll = () => { for (const d of running) d.kill('SIGKILL'); };
 let watching = false;
