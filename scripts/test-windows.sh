@@ -50,6 +50,8 @@ stage "checkers.exe at 125%, 150% and 200% (under Wine)"
 started=$SECONDS
 ctest --preset windows-e2e -L wine
 echo "done ($((SECONDS - started)) s)"
+left_out windows-e2e "which scripts/test.sh runs against the native game" \
+  -R PlaysMovesWithTheMouse -- -L wine
 
 bash scripts/package-windows.sh
 echo "test-windows: done in $SECONDS s"
