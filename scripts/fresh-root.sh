@@ -15,7 +15,8 @@
 # ${XDG_CACHE_HOME:-~/.cache}/checkers/roots and copied for each run; it is made again when it
 # is missing or a week old. The mounts (proc, a private devpts, /dev/shm) live in a mount
 # namespace of their own, so they go when the command ends, whatever happens, and DIR can be
-# removed with `rm -rf --one-file-system` then.
+# removed with `rm -rf --one-file-system` then. The root has this machine's resolv.conf and its
+# local trust anchors (/usr/local/share/ca-certificates).
 # Runs as root. Exits with COMMAND's status, or 1 with one line saying why the root could not
 # be made.
 set -euo pipefail
@@ -113,6 +114,12 @@ Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
   cp /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
+  # The machine's own trust anchors (a proxy's, say), which the root's ca-certificates takes in
+  # when it is installed: without them npm in the root could not reach the registry that the
+  # machine reaches.
+  mkdir -p "$dir/usr/local/share/ca-certificates"
+  cp -r /usr/local/share/ca-certificates/. "$dir/usr/local/share/ca-certificates/" 2>/dev/null ||
+    true
   git clone --quiet --no-hardlinks "$repo" "$dir/checkers" || fail "could not clone $repo"
 }
 
