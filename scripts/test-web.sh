@@ -35,12 +35,12 @@ display=$(cat "$display_file")
 export DISPLAY=":$display"
 
 (cd tools/web/lib && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-# The same test files in each engine, one run each (tools/web/lib/browser.mjs). Each test has a
-# minute and each browser call half of one (tests/web/runner.mjs); a file has 4 minutes in all,
-# and ends once its tests have, whatever it left running.
+# The same test files in each engine, one file at a time (tests/web/run.mjs, which Node 18 runs).
+# Each test has a minute and each browser call its own limit (tests/web/runner.mjs,
+# tools/web/lib/browser.mjs); a file has 4 minutes in all, and ends once its tests have,
+# whatever it left running.
 for browser in chromium firefox webkit; do
   stage "page tests ($browser)"
   (cd tests/web && CHECKERS_BROWSER=$browser \
-    CHECKERS_BOARD_PICTURE="$PWD/../../build/release/tools/board-picture" \
-    node --test --test-timeout=240000 --test-force-exit)
+    CHECKERS_BOARD_PICTURE="$PWD/../../build/release/tools/board-picture" node run.mjs)
 done

@@ -97,6 +97,19 @@ wine_environment() {
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 }
 
+# The Node that runs Emscripten's tools, the WebAssembly tests and the page's tests: one older than
+# need_node_version (tools/web/lib/node-version.mjs has the same, and why) is refused in one line.
+need_node_version=18.19
+need_node() {
+  local v
+  v=$(node --version 2>/dev/null) || v=none
+  v=${v#v}
+  if [ "$v" = none ] || [ "$(printf '%s\n' "$need_node_version" "$v" | sort -V | head -n 1)" != "$need_node_version" ]; then
+    echo "Node $v is here; the browser build and its tests need Node $need_node_version or newer" >&2
+    return 1
+  fi
+}
+
 # Debian's Emscripten: its toolchain file, and its JavaScript tools run by the system's Node,
 # which finds their acorn module only in /usr/share/nodejs when Node is not Debian's own build.
 # emcc checks its own set-up on every call unless told not to (Debian's cannot record that it

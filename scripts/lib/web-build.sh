@@ -17,6 +17,7 @@ case "${1:-}" in
     ;;
 esac
 bash scripts/setup.sh web
+need_node
 emscripten_environment
 
 sdl=$(bash scripts/lib/sdl-from-debian.sh --prefix web)

@@ -11,16 +11,21 @@ import path from 'node:path';
 import {
   boardOf, cannot, gameStarted, launch, pageDir, pixels, root, serve, squaresWith,
 } from '../../tools/web/lib/browser.mjs';
-import {after, describe, endAll, test} from './runner.mjs';
+import {after, describe, endAll, kTestLimit, test} from './runner.mjs';
 
 const prefix = '/games/checkers/';
 const cleanups = [];
 after(() => endAll(cleanups));
 
-async function setUp(dirs = [pageDir]) {
+// A server and a browser for the test `t`, ended with it: a browser left running with its game
+// drawing took so much of a 2-core machine that the next test's browser did not start in time.
+async function setUp(t, dirs = [pageDir]) {
+  const ends = [];
+  t.after(() => endAll(ends), {timeout: kTestLimit});
   const server = await serve(...dirs, {prefix});
+  ends.push(() => server.close());
   const browser = await launch();
-  cleanups.push(() => server.close(), () => browser.close());
+  ends.push(() => browser.close());
   const page = await browser.newPage({width: 800, height: 600});
   if (process.env.CHECKERS_TEST_CONSOLE) page.on?.('console', (m) => console.log('console:', m.text()));
   return {server, browser, page};
@@ -37,8 +42,8 @@ const workerReady = (page) => page.evaluate(async () => {
 const sha256 = (file) => execFileSync('sha256sum', [file]).toString().split(' ')[0];
 
 describe('the page as an app', () => {
-  test('is installable, as Chromium checks it', {skip: cannot('cdp')}, async () => {
-    const {server, page} = await setUp();
+  test('is installable, as Chromium checks it', {skip: cannot('cdp')}, async (t) => {
+    const {server, page} = await setUp(t);
     await page.goto(server.url('checkers.html'));
     await gameStarted(page);
     const cdp = await page.createCDPSession();
@@ -48,8 +53,8 @@ describe('the page as an app', () => {
     assert.deepEqual(await page.problems(), []);
   });
 
-  test('has a manifest with its icons, relative URLs only, and a worker with its files', async () => {
-    const {server, page} = await setUp();
+  test('has a manifest with its icons, relative URLs only, and a worker with its files', async (t) => {
+    const {server, page} = await setUp(t);
     await page.goto(server.url('checkers.html'));
     await gameStarted(page);
     assert.equal(await workerReady(page), 7, 'no service worker with the page\'s seven files');
@@ -65,8 +70,8 @@ describe('the page as an app', () => {
     assert.deepEqual(await page.problems(), []);
   });
 
-  test('plays with the network gone: a reload shows the board with its 24 pieces', async () => {
-    const {server, page} = await setUp();
+  test('plays with the network gone: a reload shows the board with its 24 pieces', async (t) => {
+    const {server, page} = await setUp(t);
     await page.goto(server.url('checkers.html'));
     await gameStarted(page);
     assert.equal(await workerReady(page), 7, 'no service worker with the page\'s seven files');
@@ -80,7 +85,7 @@ describe('the page as an app', () => {
   });
 
   test('a new build is cached whole beside the old one, which plays on whole while the game is open, and takes over once it has closed',
-      {skip: cannot('preload')}, async () => {
+      {skip: cannot('preload')}, async (t) => {
     // Build B: the same files with a mark in the script and a custom section in the module, and
     // its worker written by the build's own step.
     const buildB = fs.mkdtempSync(path.join(os.tmpdir(), 'checkers-build-b-'));
@@ -95,7 +100,7 @@ describe('the page as an app', () => {
     assert.notEqual(a, b, 'the new build\'s worker has the old one\'s name');
     const builds = {[sha256(path.join(pageDir, 'checkers.wasm'))]: 'A', [sha256(path.join(buildB, 'checkers.wasm'))]: 'B'};
 
-    const {server, browser, page} = await setUp();
+    const {server, browser, page} = await setUp(t);
     // Which build's script and module each start of the game ran.
     const recordBuild = (tab) => tab.evaluateOnNewDocument(() => {
       const hex = (buffer) => [...new Uint8Array(buffer)].map((x) => x.toString(16).padStart(2, '0')).join('');

@@ -2,6 +2,9 @@
 // 127.0.0.1, the browser engine under test, the waits for the game's frames, the board read back
 // from the page's pixels, and the browser's processes. Its npm packages are this folder's
 // (package.json).
+// First: it refuses a Node too old for what follows.
+import './node-version.mjs';
+
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';

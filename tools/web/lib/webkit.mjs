@@ -289,14 +289,42 @@ class Tab {
     if (deviceScaleFactor !== this.ratio) {
       throw new Unsupported(`WebKitGTK's ratio is fixed at its start (${this.ratio}), not ${deviceScaleFactor}`);
     }
-    let [w, h] = [width, height];
+    let seen = await this.viewport();
+    // The window's size beyond its viewport, as the last window of the driver had it.
+    const [dw, dh] = this.driver.beyondViewport ?? [0, 0];
+    let [w, h] = [width + dw, height + dh];
     for (let i = 0; i < 3; i++) {
       await this.send('POST', '/window/rect', {width: w, height: h});
-      const [iw, ih] = await this.evaluate(() => [innerWidth, innerHeight]);
-      if (iw === width && ih === height) return;
-      [w, h] = [w + width - iw, h + height - ih];
+      seen = await this.viewportAfter(seen, width, height);
+      if (seen[0] === width && seen[1] === height) {
+        this.driver.beyondViewport = [w - width, h - height];
+        return;
+      }
+      [w, h] = [w + width - seen[0], h + height - seen[1]];
     }
-    throw new Error(`WebKit's viewport could not be made ${width} x ${height}`);
+    throw new Error(`WebKit's viewport could not be made ${width} x ${height}: it is ${seen.join(' x ')}`);
+  }
+
+  viewport() {
+    return this.evaluate(() => [innerWidth, innerHeight]);
+  }
+
+  // The viewport once a resize of the window has reached the page. The driver answers when the
+  // window has its size; the page's process learns it a moment later, which on a busy machine was
+  // after the next script had read the old size (and the window was then set wrong). So, unless it
+  // is already `width` x `height`, the viewport is read until it differs from `before` (up to 10 s:
+  // a window of that size already keeps it) and has stayed so for two reads.
+  async viewportAfter(before, width, height) {
+    const until = Date.now() + 10000;
+    let last = null;
+    for (;;) {
+      const now = await this.viewport();
+      if (now[0] === width && now[1] === height) return now;
+      const moved = now.join() !== before.join();
+      if ((moved && last !== null && now.join() === last.join()) || Date.now() > until) return now;
+      last = moved ? now : null;
+      await sleep(50);
+    }
   }
 
   problems() {
