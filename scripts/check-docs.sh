@@ -211,7 +211,7 @@ git ls-files $map_folders |
   sed -E 's/.*(CHECKERS_)/\1/' | sort -u >"$tmp/environment_names"
 sed -n 's/^set(checkers_test_areas \(.*\))$/\1/p' tests/CMakeLists.txt | tr ' ' '\n' |
   grep . >"$tmp/areas"
-sed -nE 's/^  ([a-z0-9]+)\) packages=.*/\1/p' scripts/setup.sh >"$tmp/sets"
+sed -nE 's/^ +([a-z0-9]+)\) packages\+?=.*/\1/p' scripts/setup.sh >"$tmp/sets"
 docs=$(git ls-files README.md 'docs/*.md')
 
 program=$(

@@ -19,6 +19,8 @@
 #                    end-to-end test and the .deb: g++, GoogleTest, Xvfb, xdotool, libX11,
 #                    dpkg-shlibdeps
 #   setup.sh format  clang-format, which checks the code's formatting
+# Several sets may be named at once (setup.sh web windows arm64): one refresh of apt's lists and
+# one install for all of them.
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
 # A system whose compiler, CMake or SDL2 is too old is refused before anything is installed.
 source "$(dirname "$0")/lib/common.sh"
@@ -47,22 +49,28 @@ windows_packages=(g++ cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev libg
 arm64_packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build googletest
   libsdl2-dev:arm64 libsdl2-image-dev:arm64 g++ libgtest-dev libx11-dev xvfb xdotool dpkg-dev file)
 format_packages=(clang-format)
-case "${1:-}" in
-  play) packages=("${play_packages[@]}") ;;
-  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
-  clang) packages=("${play_packages[@]}" "${test_packages[@]}") ;; # and clang, found below
-  package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
-  lint) packages=("${lint_packages[@]}") ;;
-  minimum) packages=("${play_packages[@]}" "${test_packages[@]}" "${minimum_packages[@]}") ;;
-  web) packages=("${web_packages[@]}") ;;
-  windows) packages=("${windows_packages[@]}") ;;
-  arm64) packages=("${arm64_packages[@]}") ;;
-  format) packages=("${format_packages[@]}") ;;
-  *)
-    echo "usage: setup.sh play|test|clang|package|lint|minimum|web|windows|arm64|format" >&2
-    exit 2
-    ;;
-esac
+[ $# -gt 0 ] || set -- ""
+packages=()
+for wanted in "$@"; do
+  case $wanted in
+    play) packages+=("${play_packages[@]}") ;;
+    test) packages+=("${play_packages[@]}" "${test_packages[@]}") ;;
+    clang) packages+=("${play_packages[@]}" "${test_packages[@]}") ;; # and clang, found below
+    package) packages+=("${play_packages[@]}" "${package_packages[@]}") ;;
+    lint) packages+=("${lint_packages[@]}") ;;
+    minimum) packages+=("${play_packages[@]}" "${test_packages[@]}" "${minimum_packages[@]}") ;;
+    web) packages+=("${web_packages[@]}") ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+    arm64) packages+=("${arm64_packages[@]}") ;;
+    format) packages+=("${format_packages[@]}") ;;
+    *)
+      echo "usage: setup.sh SET... (play test clang package lint minimum web windows arm64 format)" >&2
+      exit 2
+      ;;
+  esac
+done
+# A package named by several sets is looked at once.
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
 
 # The oldest versions the build takes (cmake/minimums.txt, read above).
 need_cmake=$CHECKERS_MIN_CMAKE
@@ -99,7 +107,7 @@ add_clang() {
     "libc++abi1-$clang")
 }
 clang_pending=""
-if [ "$1" = clang ] && ! add_clang; then
+if [[ " $* " == *" clang "* ]] && ! add_clang; then
   clang_pending=1
 fi
 

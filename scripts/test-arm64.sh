@@ -26,7 +26,10 @@ stage "arm64 tests (under QEMU)"
 # The OpenGL and OpenGL ES renderers draw here with Mesa's llvmpipe, whose every instruction
 # QEMU translates: they took most of this step's time and test Mesa more than the game. The
 # game itself draws with SDL's software renderer on this display, and those pictures are tested.
-ctest --preset arm64 -j "$jobs" -E '[_/]opengl(es2)?( |$)'
+opengl=(-E '[_/]opengl(es2)?( |$)')
+ctest --preset arm64 -j "$jobs" "${opengl[@]}"
+left_out arm64 "the renderer's pictures through OpenGL, which scripts/test.sh runs natively" \
+  "${opengl[@]}"
 
 stage "the bench signature, under QEMU"
 check_signature "QEMU" "$(qemu-aarch64 build/arm64/tools/checkers-bench bench)"
@@ -34,7 +37,9 @@ check_signature "QEMU" "$(qemu-aarch64 build/arm64/tools/checkers-bench bench)"
 stage "end-to-end test of the arm64 checkers (under QEMU)"
 cmake --preset arm64-e2e >/dev/null
 cmake --build --preset arm64-e2e -j "$jobs"
+# Of the end-to-end tests, the game against the computer; the others are named below.
 ctest --preset arm64-e2e -R PlaysMovesWithTheMouse
+left_out arm64-e2e "which scripts/test.sh runs against the native game" -R PlaysMovesWithTheMouse
 
 bash scripts/package.sh arm64
 bash scripts/setup.sh lint

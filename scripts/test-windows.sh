@@ -5,7 +5,8 @@
 #     change;
 #   - GoogleTest for Windows (scripts/lib/googletest.sh);
 #   - the rules and engine tests, and the check that checkers.exe imports only system DLLs;
-#   - checkers-bench's signature under Wine against the one built for this system;
+#   - checkers-bench's signature under Wine (this system's own build of it is checked by the
+#     engine tests of scripts/test.sh and by scripts/package.sh);
 #   - the end-to-end game against the computer in checkers.exe under Wine, and the window at
 #     screen scales of 125%, 150% and 200%;
 #   - the zip for players (scripts/package-windows.sh).
@@ -36,13 +37,12 @@ cmake --build --preset windows -j "$jobs"
 stage "windows tests (under Wine)"
 ctest --preset windows -j "$jobs"
 
-stage "the bench signature, under Wine and on this system"
-cmake --preset windows-e2e >/dev/null
-cmake --build --preset windows-e2e -j "$jobs"
-check_signature "this system" "$(build/windows-e2e/tools/checkers-bench bench)"
+stage "the bench signature, under Wine"
 check_signature "Wine" "$(scripts/lib/wine-run.sh build/windows/tools/checkers-bench.exe bench)"
 
 stage "end-to-end tests of checkers.exe (under Wine)"
+cmake --preset windows-e2e >/dev/null
+cmake --build --preset windows-e2e -j "$jobs"
 ctest --preset windows-e2e -R PlaysMovesWithTheMouse
 
 # Each case sets the screen's scale in a Wine prefix of the tests' own (tests/e2e.cmake).
@@ -50,6 +50,8 @@ stage "checkers.exe at 125%, 150% and 200% (under Wine)"
 started=$SECONDS
 ctest --preset windows-e2e -L wine
 echo "done ($((SECONDS - started)) s)"
+left_out windows-e2e "which scripts/test.sh runs against the native game" \
+  -R PlaysMovesWithTheMouse -- -L wine
 
 bash scripts/package-windows.sh
 echo "test-windows: done in $SECONDS s"

@@ -14,6 +14,35 @@ native_test_areas="rules;engine;images;make_images;gui;e2e;packaging"
 # A stage's heading says how long the script has run, for CI's time budget.
 stage() { echo "== $* (at $SECONDS s)"; }
 
+# The tests of a configured preset that ctest selects with FILTER (-R, -E, -L and their
+# patterns), one name a line.
+#   preset_tests PRESET [FILTER...]
+preset_tests() {
+  local preset=$1
+  shift
+  ctest --preset "$preset" -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p'
+}
+# Says how many of a preset's tests a step's filters leave out, and which, and why: a step that
+# runs fewer tests reports them, as ctest would report skipped ones.
+#   left_out PRESET WHY FILTER [-- FILTER...]   (each FILTER as ctest's arguments; -- between)
+left_out() {
+  local preset=$1 why=$2 run=() names
+  shift 2
+  while [ $# -gt 0 ]; do
+    local filter=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+      filter+=("$1")
+      shift
+    done
+    [ $# -eq 0 ] || shift
+    mapfile -t -O "${#run[@]}" run < <(preset_tests "$preset" "${filter[@]}")
+  done
+  names=$(preset_tests "$preset" | grep -vxF -f <(printf '%s\n' "${run[@]}") || true)
+  echo "$preset: $(grep -c . <<<"$names" || true) of its $(preset_tests "$preset" | grep -c .)" \
+    "tests left out here, $why:"
+  [ -z "$names" ] || sed 's/^/  /' <<<"$names"
+}
+
 # Fails unless OUTPUT, what `checkers-bench bench` printed, has the search's signature
 # (tools/bench/signature.txt): every build of the engine must search exactly the same tree.
 #   check_signature WHERE OUTPUT
