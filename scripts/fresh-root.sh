@@ -120,6 +120,15 @@ EOF
   mkdir -p "$dir/usr/local/share/ca-certificates"
   cp -r /usr/local/share/ca-certificates/. "$dir/usr/local/share/ca-certificates/" 2>/dev/null ||
     true
+  # The root is thrown away after its commands, so dpkg need not sync each file that it writes
+  # (as in Debian's own build roots), and man-db need not index the manual pages it installs.
+  if [ -z "${FRESH_ROOT_SAFE_IO:-}" ]; then
+    echo force-unsafe-io >"$dir/etc/dpkg/dpkg.cfg.d/fresh-root-unsafe-io"
+    mkdir -p "$dir/var/cache/debconf"
+    chroot "$dir" /bin/sh -c \
+      'echo "man-db man-db/auto-update boolean false" | debconf-set-selections' ||
+      fail "could not preseed debconf in $dir"
+  fi
   git clone --quiet --no-hardlinks "$repo" "$dir/checkers" || fail "could not clone $repo"
 }
 
