@@ -6,8 +6,9 @@ source "$(dirname "$0")/lib/common.sh"
 bash scripts/lib/web-build.sh tests
 
 echo "== web tests (WebAssembly in Node)"
-# Death tests need fork(), which WebAssembly has not: they are reported as skipped, and the
-# FatalCheck tests run the same checks there by running a program.
+# Death tests need fork(), which WebAssembly has not: the rules' are not built there and the
+# engine's are reported as skipped, and the FatalCheck tests run the same checks by running a
+# program.
 ctest --preset web -j "$jobs"
 
 echo "== engine signature (WebAssembly in Node)"
