@@ -26,5 +26,5 @@ add_executable(renderer_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/renderer_choice_test.cpp
 )
 target_link_libraries(renderer_tests PRIVATE
-  checkers_gui checkers_video checkers_assets test_support GTest::gtest_main)
+  checkers_gui checkers_video checkers_page_fit checkers_assets test_support GTest::gtest_main)
 gtest_discover_tests(renderer_tests)
