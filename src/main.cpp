@@ -3,6 +3,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -163,22 +164,25 @@ constexpr int kWindowHeight = 600;
 // `enlargement` times the logical size (render_scale.hpp). On the desktop the drawable has the
 // device pixels where the system offers it (Wayland, macOS, Windows with SDL's DPI scaling); in
 // a browser the page sizes the canvas itself (web_page.hpp).
-WindowHandle open_window(int enlargement = 1) {
+WindowHandle open_window(float enlargement = 1.0F) {
 #ifdef __EMSCRIPTEN__
   constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE;
 #else
   constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
+  // A 32nd of 800 is whole; of 600 it may not be, and the cleared area then fills the last row.
+  const auto units = [enlargement](int logical) {
+    return static_cast<int>(std::ceil(static_cast<float>(logical) * enlargement));
+  };
   return WindowHandle(SDL_CreateWindow("Checkers", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       kWindowWidth * enlargement, kWindowHeight * enlargement,
-                                       kFlags));
+                                       units(kWindowWidth), units(kWindowHeight), kFlags));
 }
 
 #ifndef __EMSCRIPTEN__
 // This frame's scale of the desktop window: checked every frame (two cheap queries), so that a
 // move to a monitor of another scale, or a change of the screen's scale, is followed at once.
 checkers::WindowScale current_window_scale(SDL_Window* window, SDL_Renderer* renderer,
-                                           int enlargement) {
+                                           float enlargement) {
   int window_width = 0;
   int window_height = 0;
   int drawable_width = 0;
@@ -223,7 +227,7 @@ int run() {
 #else
   // X11 gives no high-DPI drawable: where the screen's pixels are small the window itself is made
   // larger and drawn at that scale. Elsewhere this is 1.
-  int enlargement = checkers::window_enlargement();
+  float enlargement = checkers::window_enlargement();
   WindowHandle window = open_window(enlargement);
   if (!window && checkers::restart_video_off_wayland()) {
     enlargement = checkers::window_enlargement();

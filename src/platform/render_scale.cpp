@@ -25,19 +25,25 @@ float scale_step_at_most(double ratio) {
       std::max(std::floor(ratio * kScaleSteps + 1e-9) / kScaleSteps, kMinimum));
 }
 
-WindowScale window_scale(int window_width, int drawable_width, int enlargement) {
-  const int times = std::max(enlargement, 1);
+WindowScale window_scale(int window_width, int drawable_width, float enlargement) {
+  const float times = enlargement >= 1.0F ? enlargement : 1.0F;
   // A drawable that SDL reports in points rounds its size to whole units: 1001 pixels over 801
   // units is 1.25 still, hence the nearest step.
   const double ratio = window_width > 0 && drawable_width > 0
                            ? static_cast<double>(drawable_width) / window_width
                            : 1.0;
-  return {static_cast<float>(times) * nearest_scale_step(ratio), static_cast<float>(times)};
+  return {times * nearest_scale_step(ratio), times};
 }
 
-int enlargement_for_xft_dpi(std::optional<double> xft_dpi) {
-  if (!xft_dpi || !std::isfinite(*xft_dpi) || *xft_dpi < 144.0) return 1;
-  return static_cast<int>(std::min(std::round(*xft_dpi / 96.0), 16.0));
+float desktop_scale(double ratio) {
+  if (!positive(ratio)) return 1.0F;
+  const float step = nearest_scale_step(std::min(ratio, 16.0));
+  return step < 1.25F ? 1.0F : step;
+}
+
+float enlargement_for_xft_dpi(std::optional<double> xft_dpi) {
+  if (!xft_dpi) return 1.0F;
+  return desktop_scale(*xft_dpi / 96.0);
 }
 
 PieceSampling piece_sampling(float scale) {

@@ -308,9 +308,9 @@ bool restart_video_off_wayland() {
   return false;
 }
 
-int window_enlargement() {
+float window_enlargement() {
   const char* current = SDL_GetCurrentVideoDriver();
-  if (current == nullptr || std::string_view(current) != "x11") return 1;
+  if (current == nullptr || std::string_view(current) != "x11") return 1.0F;
   return enlargement_for_xft_dpi(read_xft_dpi());
 }
 

@@ -21,10 +21,10 @@ std::optional<std::string> start_video();
 // was, where the driver was not Wayland or was chosen by SDL_VIDEODRIVER, or no other starts.
 bool restart_video_off_wayland();
 
-// How many times its logical size the window is made (render_scale.hpp): from the X resource
-// Xft.dpi on SDL's X11 driver, which gives no high-DPI drawable; 1 on every other driver, whose
-// drawable has the device pixels itself. Call after start_video.
-int window_enlargement();
+// How many times its logical size the window is made (render_scale.hpp), a whole number of
+// 32nds: from the X resource Xft.dpi on SDL's X11 driver, which gives no high-DPI drawable; 1 on
+// every other driver, whose drawable has the device pixels itself. Call after start_video.
+float window_enlargement();
 
 // Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the CPU.
 bool is_software_rasteriser(std::string_view gl_renderer);
