@@ -120,20 +120,24 @@ TEST_P(ScreenScaleTest, DrawsTheBoardTexelForTexelAndPlays) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_wait_status(*status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenScaleTest,
-                         ::testing::Values(Screen{"X11 at Xft.dpi 96", 96, 0, 1},
-                                           Screen{"X11 at Xft.dpi 120", 120, 0, 1.25},
-                                           Screen{"X11 at Xft.dpi 144", 144, 0, 1.5},
-                                           Screen{"X11 at Xft.dpi 192", 192, 0, 2},
-                                           Screen{"Wayland at scale 1", 0, 1, 1},
-                                           Screen{"Wayland at scale 2", 0, 2, 2}),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c != '\0'; ++c) {
-                             if (std::isalnum(static_cast<unsigned char>(*c)) != 0) name += *c;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenScaleTest,
+    ::testing::Values(Screen{"X11 at Xft.dpi 96", 96, 0, 1},
+                      Screen{"X11 at Xft.dpi 120", 120, 0, 1.25},
+                      // On laptops' screens: at 1.5 it fits; at 1.75, and on 1366 x 768 at
+                      // 1.25, it is made smaller, to the largest 32nd that fits.
+                      Screen{"X11 at Xft.dpi 144", 144, 0, 1.5, 1920, 1080},
+                      Screen{"X11 at Xft.dpi 168", 168, 0, 54.0 / 32, 1920, 1080},
+                      Screen{"X11 at Xft.dpi 120 on 1366x768", 120, 0, 38.0 / 32, 1366, 768},
+                      Screen{"X11 at Xft.dpi 192", 192, 0, 2},
+                      Screen{"Wayland at scale 1", 0, 1, 1}, Screen{"Wayland at scale 2", 0, 2, 2}),
+    [](const ::testing::TestParamInfo<Screen>& info) {
+      std::string name;
+      for (const char* c = info.param.name; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) != 0) name += *c;
+      }
+      return name;
+    });
 
 }  // namespace
 }  // namespace checkers::e2e
