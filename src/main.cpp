@@ -15,6 +15,7 @@
 #include "checkers/checkers_bot.hpp"
 #include "checkers/checkers_game.hpp"
 #include "checkers/checkers_gui.hpp"
+#include "platform/frame_pacer.hpp"
 #include "platform/human_input.hpp"
 #include "platform/render_scale.hpp"
 #include "platform/video_start.hpp"

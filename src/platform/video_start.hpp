@@ -1,10 +1,9 @@
-// Starting SDL's video on a driver that shows a window, choosing the renderer that draws into it,
-// and holding frames to the display's rate.
+// Starting SDL's video on a driver that shows a window, and choosing the renderer that draws
+// into it; the frames' pace is src/platform/frame_pacer.hpp's.
 #pragma once
 
 #include <SDL.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,22 +49,5 @@ struct WindowRenderer {
 // time, so that one is taken; in a browser that is asked before the canvas has a context, since
 // it can hold only one. SDL_RENDER_DRIVER, when set, is taken as it is.
 WindowRenderer create_window_renderer(SDL_Window* window);
-
-// Holds each frame to one refresh of the window's display when presenting does not wait for it;
-// a frame that took longer (the computer's search) is followed at once.
-class FramePacer {
- public:
-  FramePacer(SDL_Window* window, bool presents_in_step_with_display);
-
-  // Call after presenting a frame.
-  void end_frame();
-
- private:
-  using Clock = std::chrono::steady_clock;
-
-  bool paced_;
-  Clock::duration period_;
-  Clock::time_point next_;
-};
 
 }  // namespace checkers
