@@ -15,18 +15,21 @@ target_link_libraries(checkers_gui
 
 # The renderer's scale on the desktop and in the page, and how the browser page lays the drawing
 # over the viewport; plain arithmetic, tested natively.
-add_library(checkers_page_fit STATIC
+add_library(checkers_scale STATIC
   ${CMAKE_CURRENT_LIST_DIR}/platform/render_scale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform/page_fit.cpp
 )
-target_include_directories(checkers_page_fit PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)
+target_include_directories(checkers_scale PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)
 # The framed board's size comes from the game's board_geometry.hpp.
-target_link_libraries(checkers_page_fit PUBLIC checkers_core)
+target_link_libraries(checkers_scale PUBLIC checkers_core)
 
 # The video driver, the renderer and the frame pacing; the renderer's choice is tested too.
-add_library(checkers_video STATIC ${CMAKE_CURRENT_LIST_DIR}/platform/video_start.cpp)
+add_library(checkers_video STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/platform/video_start.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform/frame_pacer.cpp
+)
 target_include_directories(checkers_video PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)
-target_link_libraries(checkers_video PUBLIC SDL2::SDL2 PRIVATE checkers_page_fit)
+target_link_libraries(checkers_video PUBLIC SDL2::SDL2 PRIVATE checkers_scale)
 # Xft.dpi, the X11 screen's scale, read with Xlib where there is one (not on Windows, macOS or in
 # a browser).
 if(UNIX AND NOT APPLE AND NOT EMSCRIPTEN)
@@ -45,7 +48,7 @@ target_include_directories(checkers_context_wait PUBLIC ${CMAKE_CURRENT_LIST_DIR
 
 add_executable(checkers MACOSX_BUNDLE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(checkers PRIVATE
-  checkers_core checkers_input checkers_gui checkers_video checkers_page_fit)
+  checkers_core checkers_input checkers_gui checkers_video checkers_scale)
 if(EMSCRIPTEN)
   target_sources(checkers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/platform/web_page.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/platform/browser_loop.cpp)

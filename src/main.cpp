@@ -3,6 +3,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "checkers/checkers_bot.hpp"
 #include "checkers/checkers_game.hpp"
 #include "checkers/checkers_gui.hpp"
+#include "platform/frame_pacer.hpp"
 #include "platform/human_input.hpp"
 #include "platform/render_scale.hpp"
 #include "platform/video_start.hpp"
@@ -163,22 +165,68 @@ constexpr int kWindowHeight = 600;
 // `enlargement` times the logical size (render_scale.hpp). On the desktop the drawable has the
 // device pixels where the system offers it (Wayland, macOS, Windows with SDL's DPI scaling); in
 // a browser the page sizes the canvas itself (web_page.hpp).
-WindowHandle open_window(int enlargement = 1) {
+// A length in logical pixels in window units at `enlargement`. A 32nd of 800 is whole; of 600 it
+// may not be, and the cleared area then fills the last row.
+int window_units(int logical, float enlargement) {
+  return static_cast<int>(std::ceil(static_cast<float>(logical) * enlargement));
+}
+
+WindowHandle open_window(float enlargement = 1.0F) {
 #ifdef __EMSCRIPTEN__
   constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE;
 #else
   constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
   return WindowHandle(SDL_CreateWindow("Checkers", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       kWindowWidth * enlargement, kWindowHeight * enlargement,
-                                       kFlags));
+                                       window_units(kWindowWidth, enlargement),
+                                       window_units(kWindowHeight, enlargement), kFlags));
 }
 
 #ifndef __EMSCRIPTEN__
+// The enlargement at which a window of `enlargement` times the logical size in device pixels (no
+// high-DPI drawable: X11) fits the usable area of the first display, where SDL_WINDOWPOS_CENTERED
+// puts it (render_scale.hpp's fitting_scale). Chosen before the window opens, so that it never
+// shows at a size too large.
+float enlargement_fitting_first_display(float enlargement) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return enlargement;
+  return checkers::fitting_scale(enlargement, usable.w, usable.h);
+}
+
+// Where the window, opened at `enlargement`, does not fit the usable area of its display in its
+// device pixels (a drawable of the monitor's pixels under a window in points: Windows, Wayland,
+// macOS), it is made smaller, to the largest scale that fits, and centred there again; the
+// enlargement it then has, in window units per logical pixel.
+float fit_to_display(SDL_Window* window, float enlargement) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect usable{};
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return enlargement;
+  int units_width = 0;
+  int units_height = 0;
+  int pixels_width = 0;
+  int pixels_height = 0;
+  SDL_GetWindowSize(window, &units_width, &units_height);
+  SDL_GetWindowSizeInPixels(window, &pixels_width, &pixels_height);
+  if (units_width <= 0 || pixels_width <= 0) return enlargement;
+  const double pixels_per_unit = static_cast<double>(pixels_width) / units_width;
+  const float scale = checkers::window_scale(units_width, pixels_width, enlargement).scale;
+  const auto in_pixels = [&](int units) {
+    return static_cast<int>(std::lround(units * pixels_per_unit));
+  };
+  const float fitted = checkers::fitting_scale(scale, in_pixels(usable.w), in_pixels(usable.h));
+  if (fitted >= scale) return enlargement;
+  const auto fitted_enlargement = static_cast<float>(fitted / pixels_per_unit);
+  SDL_SetWindowSize(window, window_units(kWindowWidth, fitted_enlargement),
+                    window_units(kWindowHeight, fitted_enlargement));
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  return fitted_enlargement;
+}
+
 // This frame's scale of the desktop window: checked every frame (two cheap queries), so that a
 // move to a monitor of another scale, or a change of the screen's scale, is followed at once.
 checkers::WindowScale current_window_scale(SDL_Window* window, SDL_Renderer* renderer,
-                                           int enlargement) {
+                                           float enlargement) {
   int window_width = 0;
   int window_height = 0;
   int drawable_width = 0;
@@ -222,13 +270,14 @@ int run() {
   WindowHandle window = open_window();
 #else
   // X11 gives no high-DPI drawable: where the screen's pixels are small the window itself is made
-  // larger and drawn at that scale. Elsewhere this is 1.
-  int enlargement = checkers::window_enlargement();
+  // larger and drawn at that scale, as large as fits the screen. Elsewhere this is 1.
+  float enlargement = enlargement_fitting_first_display(checkers::window_enlargement());
   WindowHandle window = open_window(enlargement);
   if (!window && checkers::restart_video_off_wayland()) {
-    enlargement = checkers::window_enlargement();
+    enlargement = enlargement_fitting_first_display(checkers::window_enlargement());
     window = open_window(enlargement);
   }
+  if (window) enlargement = fit_to_display(window.get(), enlargement);
 #endif
   if (!window) return fail("cannot open the window");
   const checkers::WindowRenderer made = checkers::create_window_renderer(window.get());

@@ -10,12 +10,12 @@ add_executable(input_tests ${CMAKE_CURRENT_SOURCE_DIR}/gui/human_input_test.cpp)
 target_link_libraries(input_tests PRIVATE checkers_input test_support GTest::gtest_main)
 gtest_discover_tests(input_tests)
 
-add_executable(page_fit_tests
+add_executable(scale_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/page_fit_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/render_scale_test.cpp
 )
-target_link_libraries(page_fit_tests PRIVATE checkers_page_fit GTest::gtest_main)
-gtest_discover_tests(page_fit_tests)
+target_link_libraries(scale_tests PRIVATE checkers_scale GTest::gtest_main)
+gtest_discover_tests(scale_tests)
 
 add_executable(context_wait_tests ${CMAKE_CURRENT_SOURCE_DIR}/gui/context_wait_test.cpp)
 target_link_libraries(context_wait_tests PRIVATE checkers_context_wait GTest::gtest_main)
@@ -26,5 +26,5 @@ add_executable(renderer_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/renderer_choice_test.cpp
 )
 target_link_libraries(renderer_tests PRIVATE
-  checkers_gui checkers_video checkers_assets test_support GTest::gtest_main)
+  checkers_gui checkers_video checkers_scale checkers_assets test_support GTest::gtest_main)
 gtest_discover_tests(renderer_tests)

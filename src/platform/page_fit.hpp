@@ -18,7 +18,9 @@ struct PageFit {
 // The fit for a canvas of `css_width` x `css_height` CSS pixels at `device_pixel_ratio` device
 // pixels per CSS pixel. The scale is a whole number of 32nds (render_scale.hpp), at most the
 // ratio, so that the frame's and every square's edges fall on whole device pixels, and a logical
-// point comes back from its device pixel exactly.
+// point comes back from its device pixel exactly: the largest that fits, or a whole number
+// within a sixteenth below it, at which the pieces are drawn texel for texel (a phone of 390 CSS
+// pixels at 3x: 2, not 65/32).
 PageFit fit_page(double css_width, double css_height, double device_pixel_ratio);
 
 }  // namespace checkers

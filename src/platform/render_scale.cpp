@@ -25,19 +25,41 @@ float scale_step_at_most(double ratio) {
       std::max(std::floor(ratio * kScaleSteps + 1e-9) / kScaleSteps, kMinimum));
 }
 
-WindowScale window_scale(int window_width, int drawable_width, int enlargement) {
-  const int times = std::max(enlargement, 1);
+WindowScale window_scale(int window_width, int drawable_width, float enlargement) {
+  const float times = positive(enlargement) ? enlargement : 1.0F;
   // A drawable that SDL reports in points rounds its size to whole units: 1001 pixels over 801
   // units is 1.25 still, hence the nearest step.
   const double ratio = window_width > 0 && drawable_width > 0
                            ? static_cast<double>(drawable_width) / window_width
                            : 1.0;
-  return {static_cast<float>(times) * nearest_scale_step(ratio), static_cast<float>(times)};
+  return {nearest_scale_step(times * ratio), times};
 }
 
-int enlargement_for_xft_dpi(std::optional<double> xft_dpi) {
-  if (!xft_dpi || !std::isfinite(*xft_dpi) || *xft_dpi < 144.0) return 1;
-  return static_cast<int>(std::min(std::round(*xft_dpi / 96.0), 16.0));
+float desktop_scale(double ratio) {
+  if (!positive(ratio)) return 1.0F;
+  const float step = nearest_scale_step(std::min(ratio, 16.0));
+  return step < 1.25F ? 1.0F : step;
+}
+
+float enlargement_for_xft_dpi(std::optional<double> xft_dpi) {
+  if (!xft_dpi) return 1.0F;
+  return desktop_scale(*xft_dpi / 96.0);
+}
+
+float fitting_scale(float scale, int usable_width, int usable_height) {
+  if (usable_width <= 0 || usable_height <= 0 || !positive(scale)) return scale;
+  const int title_bar = static_cast<int>(std::ceil(kTitleBarHeight * static_cast<double>(scale)));
+  const auto fits = [&](double s) {
+    return std::ceil(800.0 * s) <= usable_width &&
+           std::ceil(600.0 * s) + title_bar <= usable_height;
+  };
+  if (fits(scale)) return scale;
+  for (int steps = static_cast<int>(std::ceil(scale * kScaleSteps)) - 1; steps > kScaleSteps;
+       --steps) {
+    const double s = static_cast<double>(steps) / kScaleSteps;
+    if (fits(s)) return static_cast<float>(s);
+  }
+  return std::min(scale, 1.0F);
 }
 
 PieceSampling piece_sampling(float scale) {

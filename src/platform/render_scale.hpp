@@ -33,14 +33,30 @@ struct WindowScale {
 
 // The scale of a desktop window `window_width` units wide whose drawable is `drawable_width`
 // device pixels wide (more than the units where the system gives a high-DPI drawable: Wayland,
-// macOS, Windows), and which the program made `enlargement` times the game's logical size
-// because the system gives no such drawable (X11, see enlargement_for_xft_dpi).
-WindowScale window_scale(int window_width, int drawable_width, int enlargement);
+// macOS, Windows), and which the program made `enlargement` times the game's logical size in
+// units: larger because the system gives no such drawable (X11, see enlargement_for_xft_dpi), or
+// smaller so that the window fits its screen (fitting_scale). The scale is the nearest 32nd.
+WindowScale window_scale(int window_width, int drawable_width, float enlargement);
+
+// The scale of a desktop whose pixels are `ratio` times a 96 dpi screen's: the nearest 32nd, as
+// Windows' 125%, 150% and 175% are, and 1 below 1.25 (or where `ratio` is not a positive
+// number), where a larger window would blur its pieces for little gain; at most 16.
+float desktop_scale(double ratio);
 
 // How many times larger than its logical size the window is made on X11, where the X resource
-// Xft.dpi, which GTK and Qt follow, says how large the screen's pixels are: dpi / 96 rounded,
-// from 144 dpi up; 1 below that or with no such resource.
-int enlargement_for_xft_dpi(std::optional<double> xft_dpi);
+// Xft.dpi, which GTK and Qt follow, says how large the screen's pixels are: desktop_scale of
+// dpi / 96, as on Windows; 1 with no such resource.
+float enlargement_for_xft_dpi(std::optional<double> xft_dpi);
+
+// The window's logical pixels and a title bar: a band of this many above them, at the scale.
+inline constexpr int kTitleBarHeight = 32;
+
+// The scale at which the window fits a display's usable area of `usable_width` x `usable_height`
+// device pixels: `scale` where the window's 800 x 600 logical pixels and a title bar
+// (kTitleBarHeight at `scale`, drawn by the system at the screen's own scale) fit in it;
+// otherwise the largest 32nd below it at which they do, and never below 1. `scale` where the
+// area is not known (no positive size).
+float fitting_scale(float scale, int usable_width, int usable_height);
 
 // How the piece images are sampled at a scale: nearest at a whole number, where every texel is
 // then exactly scale x scale device pixels; linear between whole numbers, where nearest would

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "render_scale.hpp"
@@ -203,30 +202,6 @@ WindowRenderer create_window_renderer(SDL_Window* window) {
 #endif
 }
 
-FramePacer::FramePacer(SDL_Window* window, bool presents_in_step_with_display)
-    : paced_(!presents_in_step_with_display),
-      period_(std::chrono::microseconds(16'667)),
-      next_(Clock::now()) {
-  SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(window);
-  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
-    period_ =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / mode.refresh_rate;
-  }
-}
-
-void FramePacer::end_frame() {
-  if (!paced_) return;
-  const Clock::time_point now = Clock::now();
-  next_ += period_;
-  if (next_ <= now) {
-    // Late (a search, a stall): the next refresh counts from here, with no catching up.
-    next_ = now;
-    return;
-  }
-  std::this_thread::sleep_until(next_);
-}
-
 namespace {
 
 // Whether SDL_VIDEODRIVER, in the environment before start, chose the driver.
@@ -308,9 +283,9 @@ bool restart_video_off_wayland() {
   return false;
 }
 
-int window_enlargement() {
+float window_enlargement() {
   const char* current = SDL_GetCurrentVideoDriver();
-  if (current == nullptr || std::string_view(current) != "x11") return 1;
+  if (current == nullptr || std::string_view(current) != "x11") return 1.0F;
   return enlargement_for_xft_dpi(read_xft_dpi());
 }
 

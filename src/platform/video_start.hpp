@@ -1,10 +1,9 @@
-// Starting SDL's video on a driver that shows a window, choosing the renderer that draws into it,
-// and holding frames to the display's rate.
+// Starting SDL's video on a driver that shows a window, and choosing the renderer that draws
+// into it; the frames' pace is src/platform/frame_pacer.hpp's.
 #pragma once
 
 #include <SDL.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,10 +20,10 @@ std::optional<std::string> start_video();
 // was, where the driver was not Wayland or was chosen by SDL_VIDEODRIVER, or no other starts.
 bool restart_video_off_wayland();
 
-// How many times its logical size the window is made (render_scale.hpp): from the X resource
-// Xft.dpi on SDL's X11 driver, which gives no high-DPI drawable; 1 on every other driver, whose
-// drawable has the device pixels itself. Call after start_video.
-int window_enlargement();
+// How many times its logical size the window is made (render_scale.hpp), a whole number of
+// 32nds: from the X resource Xft.dpi on SDL's X11 driver, which gives no high-DPI drawable; 1 on
+// every other driver, whose drawable has the device pixels itself. Call after start_video.
+float window_enlargement();
 
 // Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the CPU.
 bool is_software_rasteriser(std::string_view gl_renderer);
@@ -50,22 +49,5 @@ struct WindowRenderer {
 // time, so that one is taken; in a browser that is asked before the canvas has a context, since
 // it can hold only one. SDL_RENDER_DRIVER, when set, is taken as it is.
 WindowRenderer create_window_renderer(SDL_Window* window);
-
-// Holds each frame to one refresh of the window's display when presenting does not wait for it;
-// a frame that took longer (the computer's search) is followed at once.
-class FramePacer {
- public:
-  FramePacer(SDL_Window* window, bool presents_in_step_with_display);
-
-  // Call after presenting a frame.
-  void end_frame();
-
- private:
-  using Clock = std::chrono::steady_clock;
-
-  bool paced_;
-  Clock::duration period_;
-  Clock::time_point next_;
-};
 
 }  // namespace checkers

@@ -76,8 +76,12 @@ void ProgramWindowTest::SetUp() {
   const Screen on = screen();
   scale_ = on.scale;
   // Room for the window at its scale, or for weston's output window.
-  display_ = on.scale > 1 ? std::make_unique<VirtualDisplay>(kXvfb, 2048, 1536)
-                          : std::make_unique<VirtualDisplay>(kXvfb);
+  if (on.display_width > 0) {
+    display_ = std::make_unique<VirtualDisplay>(kXvfb, on.display_width, on.display_height);
+  } else {
+    display_ = on.scale > 1 ? std::make_unique<VirtualDisplay>(kXvfb, 2048, 1536)
+                            : std::make_unique<VirtualDisplay>(kXvfb);
+  }
   ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
   x_ = std::make_unique<XConnection>(display_->name());
   ASSERT_TRUE(x_->connected()) << "cannot connect to Xvfb on " << display_->name();
@@ -135,6 +139,17 @@ void ProgramWindowTest::find_window_on_x() {
   ASSERT_TRUE(size);
   EXPECT_EQ(size->width, device_pixels(800));
   EXPECT_EQ(size->height, device_pixels(600));
+  if (screen().display_width > 0) {
+    const std::optional<WindowPlace> place = x_->place(window_);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->screen_width, screen().display_width);
+    EXPECT_EQ(place->screen_height, screen().display_height);
+    EXPECT_TRUE(place->x >= 0 && place->y >= 0 && place->x + place->width <= place->screen_width &&
+                place->y + place->height <= place->screen_height)
+        << "the window lies at (" << place->x << ", " << place->y << "), " << place->width << " x "
+        << place->height << ", not wholly on the " << place->screen_width << " x "
+        << place->screen_height << " screen";
+  }
 }
 
 int ProgramWindowTest::device_pixels(int logical) const {

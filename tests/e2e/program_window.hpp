@@ -56,6 +56,10 @@ struct Screen {
   // point times this, which a whole scale, and Windows' rounding at any scale, take back to the
   // point.
   double scale = 1;
+  // Above 0: the X screen's size, on which the whole window must lie (the window made smaller
+  // where it would not fit, so that `scale` is then the one that fits).
+  int display_width = 0;
+  int display_height = 0;
 };
 
 void PrintTo(const Screen& screen, std::ostream* os);

@@ -1,10 +1,13 @@
 // The game on screens whose pixels are small: X11 with the X resource Xft.dpi, and a Wayland
 // session (weston) at output scales 1 and 2. The window is as large as the screen's scale makes
-// it, the framed board is drawn on whole device pixels with every piece texel a block of
-// scale x scale pixels of the image's colour, and the mouse plays as on any screen.
+// it (Xft.dpi / 96 from 1.25 up, as Windows scales), the framed board is drawn on whole device
+// pixels, at a whole scale with every piece texel a block of scale x scale pixels of the image's
+// colour, between whole scales with rims blended only from the colours around them, and the
+// mouse plays as on any screen.
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cmath>
 
 #include "checkers/board_geometry.hpp"
 #include "e2e/program_window.hpp"
@@ -29,15 +32,23 @@ class ScreenScaleTest : public ProgramWindowTest, public ::testing::WithParamInt
   void expect_sharp(const BoardView& view, const char* when) {
     const std::optional<Picture> device = grab_drawing_area();
     ASSERT_TRUE(device) << "the drawing area cannot be grabbed " << when;
-    const Sharpness seen = compare_with_board(*device, scale(), view);
+    // The cleared area reaches the window's bottom-right corner, 800 x 600 logical pixels.
+    EXPECT_EQ(device->at(device_pixels(800) - 1, device_pixels(600) - 1), Rgb{}) << when;
+    if (scale() != std::floor(scale())) {
+      // Between whole scales the pieces are sampled linearly: the edges sharp, the rims blended.
+      SCOPED_TRACE(when);
+      expect_framed_board(*device, scale());
+      expect_sharp_edges(*device, scale(), view);
+      expect_rims_blended(*device, scale(), view);
+      return;
+    }
+    const Sharpness seen = compare_with_board(*device, static_cast<int>(scale()), view);
     EXPECT_EQ(seen.frame_width, kFrameSize * scale()) << when;
     EXPECT_EQ(seen.frame_height, kFrameSize * scale()) << when;
     std::string examples;
     for (const std::string& e : seen.examples) examples += "\n  " + e;
     EXPECT_EQ(seen.wrong_pixels, 0)
         << when << ", of the board:" << ::testing::PrintToString(view) << examples;
-    // The cleared area reaches the window's bottom-right corner, 800 x 600 logical pixels.
-    EXPECT_EQ(device->at(800 * scale() - 1, 600 * scale() - 1), Rgb{}) << when;
   }
 };
 
@@ -109,18 +120,24 @@ TEST_P(ScreenScaleTest, DrawsTheBoardTexelForTexelAndPlays) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_wait_status(*status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenScaleTest,
-                         ::testing::Values(Screen{"X11 at Xft.dpi 96", 96, 0, 1},
-                                           Screen{"X11 at Xft.dpi 192", 192, 0, 2},
-                                           Screen{"Wayland at scale 1", 0, 1, 1},
-                                           Screen{"Wayland at scale 2", 0, 2, 2}),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c != '\0'; ++c) {
-                             if (std::isalnum(static_cast<unsigned char>(*c)) != 0) name += *c;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenScaleTest,
+    ::testing::Values(Screen{"X11 at Xft.dpi 96", 96, 0, 1},
+                      Screen{"X11 at Xft.dpi 120", 120, 0, 1.25},
+                      // On laptops' screens: at 1.5 it fits; at 1.75, and on 1366 x 768 at
+                      // 1.25, it is made smaller, to the largest 32nd that fits.
+                      Screen{"X11 at Xft.dpi 144", 144, 0, 1.5, 1920, 1080},
+                      Screen{"X11 at Xft.dpi 168", 168, 0, 54.0 / 32, 1920, 1080},
+                      Screen{"X11 at Xft.dpi 120 on 1366x768", 120, 0, 38.0 / 32, 1366, 768},
+                      Screen{"X11 at Xft.dpi 192", 192, 0, 2},
+                      Screen{"Wayland at scale 1", 0, 1, 1}, Screen{"Wayland at scale 2", 0, 2, 2}),
+    [](const ::testing::TestParamInfo<Screen>& info) {
+      std::string name;
+      for (const char* c = info.param.name; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) != 0) name += *c;
+      }
+      return name;
+    });
 
 }  // namespace
 }  // namespace checkers::e2e

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
@@ -77,6 +80,11 @@ Rgb expected_at(const BoardView& view, int x, int y) {
   return piece.opaque ? piece.colour : colour;
 }
 
+// A length in logical pixels in device pixels, rounded as the program's window is.
+int device_pixels(double scale, int logical) {
+  return static_cast<int>(std::lround(logical * scale));
+}
+
 }  // namespace
 
 Sharpness compare_with_board(const Picture& device, int scale, const BoardView& view) {
@@ -100,6 +108,96 @@ Sharpness compare_with_board(const Picture& device, int scale, const BoardView& 
     }
   }
   return seen;
+}
+
+void expect_framed_board(const Picture& device, double scale) {
+  const int size = device_pixels(scale, kFrameSize);
+  const int strip = device_pixels(scale, 10);
+  int across = 0;
+  while (across < device.width() && device.at(across, strip) == kFrameColour) ++across;
+  int down = 0;
+  while (down < device.height() && device.at(strip, down) == kFrameColour) ++down;
+  EXPECT_EQ(across, size) << "the framed board's width in device pixels";
+  EXPECT_EQ(down, size) << "the framed board's height in device pixels";
+  EXPECT_EQ(device.at(size, strip), kClearedColour);
+  EXPECT_EQ(device.at(strip, size), kClearedColour);
+}
+
+void expect_sharp_edges(const Picture& device, double scale, const BoardView& view) {
+  // Where a line between cells lies in device pixels: k = 0 is the frame's inner edge at the left
+  // or top, 8 the one at the right or bottom.
+  const auto edge = [scale](int k) { return device_pixels(scale, kBoardOrigin + kSquareSize * k); };
+  auto cell_colour = [&](int x, int y) {
+    if (x < 0 || y < 0 || x > 7 || y > 7) return kFrameColour;
+    const auto ux = static_cast<std::uint64_t>(x);
+    const auto uy = static_cast<std::uint64_t>(y);
+    if ((view.highlighted & bit_of(ux, uy)) != 0) return kHighlightColour;
+    return (x + y) % 2 == 0 ? kLightColour : kDarkColour;
+  };
+  // Near the squares' corners, where no piece or marker reaches.
+  const int corner = device_pixels(scale, 4);
+  int wrong = 0;
+  std::string first_wrong;
+  auto expect_at = [&](int x, int y, Rgb colour) {
+    const Rgb seen = device.at(x, y);
+    if (seen == colour) return;
+    if (wrong++ == 0) first_wrong = str("(", x, ", ", y, ") is ", seen, ", not ", colour);
+  };
+  for (int row = 0; row < 8; ++row) {
+    for (int k = 0; k <= 8; ++k) {
+      // The line between cells k - 1 and k of this row, crossed by rows near its two ends...
+      const Rgb left = cell_colour(k - 1, row);
+      const Rgb right = cell_colour(k, row);
+      for (int y = edge(row); y < edge(row + 1); ++y) {
+        if (y >= edge(row) + corner && y < edge(row + 1) - corner) continue;
+        for (int d = 1; d <= 2; ++d) {
+          expect_at(edge(k) - d, y, left);
+          expect_at(edge(k) + d - 1, y, right);
+        }
+      }
+      // ...and the line between cells k - 1 and k of this column, by columns.
+      const Rgb above = cell_colour(row, k - 1);
+      const Rgb below = cell_colour(row, k);
+      for (int x = edge(row); x < edge(row + 1); ++x) {
+        if (x >= edge(row) + corner && x < edge(row + 1) - corner) continue;
+        for (int d = 1; d <= 2; ++d) {
+          expect_at(x, edge(k) - d, above);
+          expect_at(x, edge(k) + d - 1, below);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "device pixels beside the squares' edges that are not the squares' or "
+                         "the frame's colour; the first: "
+                      << first_wrong;
+}
+
+void expect_rims_blended(const Picture& device, double scale, const BoardView& view) {
+  const int side = device_pixels(scale, kFrameSize);
+  long darker = 0;
+  std::string examples;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      // The logical pixels that a linear sample at this device pixel's centre may draw on.
+      const int u = static_cast<int>(std::floor((x + 0.5) / scale)) - 1;
+      const int v = static_cast<int>(std::floor((y + 0.5) / scale)) - 1;
+      Rgb least{255, 255, 255};
+      for (int ly = std::max(v, 0); ly <= std::min(v + 2, kFrameSize - 1); ++ly) {
+        for (int lx = std::max(u, 0); lx <= std::min(u + 2, kFrameSize - 1); ++lx) {
+          const Rgb c = expected_at(view, lx, ly);
+          least = {std::min(least.r, c.r), std::min(least.g, c.g), std::min(least.b, c.b)};
+        }
+      }
+      // One below is a blender's rounding (a division by 256 where 255 is meant).
+      const Rgb seen = device.at(x, y);
+      if (seen.r + 1 >= least.r && seen.g + 1 >= least.g && seen.b + 1 >= least.b) continue;
+      if (++darker <= 4) {
+        examples += str("\n  (", x, ", ", y, ") is ", seen, ", the darkest around it ", least);
+      }
+    }
+  }
+  EXPECT_EQ(darker, 0) << "device pixels darker than every colour around them, of the board:"
+                       << ::testing::PrintToString(view) << "; the first:" << examples;
 }
 
 }  // namespace checkers::e2e

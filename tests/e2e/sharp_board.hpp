@@ -26,4 +26,16 @@ struct Sharpness {
 // every edge between two colours lies between two device pixels: no pixel is blended.
 Sharpness compare_with_board(const Picture& device, int scale, const BoardView& view);
 
+// At any scale, whole or not (Windows' 125% and 150%, X11's Xft.dpi 120 and 144), with `device`
+// the drawing area from its top-left corner:
+// the framed board is 576 logical pixels square, the cleared area beside and below it;
+void expect_framed_board(const Picture& device, double scale);
+// every line between two cells (the squares and the frame) lies on the device pixel where it
+// should, with nothing blended beside it;
+void expect_sharp_edges(const Picture& device, double scale, const BoardView& view);
+// and a piece's rim, sampled between texels, blends only colours that lie around it (the piece's,
+// the marker's, the square's): no device pixel is darker in any channel than all of them, as one
+// blended with the images' transparent texels would be if those were black.
+void expect_rims_blended(const Picture& device, double scale, const BoardView& view);
+
 }  // namespace checkers::e2e

@@ -1,8 +1,9 @@
 // checkers.exe under Wine on screens of 125%, 150% and 200% (LogPixels 120, 144, 192), each set in
 // a Wine prefix of this test's own: the window's client area is 800 × 600 points in device
 // pixels, the framed board fills its share of them, the squares' edges fall on whole device
-// pixels with no blended colour, at 200% the board is its images texel for texel in 2 × 2
-// blocks, and clicks at the points of squares select and move as at 100%.
+// pixels with no blended colour, at 125% and 150% the pieces' rims blend only the colours around
+// them, at 200% the board is its images texel for texel in 2 × 2 blocks, and clicks at the points
+// of squares select and move as at 100%.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,80 +76,15 @@ class WineScreenScaleTest : public ProgramWindowTest,
         << (set ? describe_wait_status(*set) : "did not end");
   }
 
-  // Where a line between cells lies in device pixels: k = 0 is the frame's inner edge at the left
-  // or top, 8 the one at the right or bottom.
-  [[nodiscard]] int edge(int k) const { return device_pixels(32 + 64 * k); }
-
-  // The framed board is 576 logical pixels square: a row and a column through the frame's strips
-  // are frame-coloured from the window's edge for that many points' worth of device pixels, and
-  // the cleared area follows.
-  void expect_framed_board(const Picture& picture) const {
-    const int size = device_pixels(576);
-    const int strip = device_pixels(10);
-    int across = 0;
-    while (across < picture.width() && picture.at(across, strip) == kFrameColour) ++across;
-    int down = 0;
-    while (down < picture.height() && picture.at(strip, down) == kFrameColour) ++down;
-    EXPECT_EQ(across, size) << "the framed board's width in device pixels";
-    EXPECT_EQ(down, size) << "the framed board's height in device pixels";
-    EXPECT_EQ(picture.at(size, strip), kClearedColour);
-    EXPECT_EQ(picture.at(strip, size), kClearedColour);
-  }
-
-  // Every line between two cells (the squares and the frame), seen near the squares' corners,
-  // where no piece or marker reaches: the two device pixels on each side are exactly the two
-  // cells' colours, so the line lies on the device pixel where it should and nothing is blended.
-  void expect_sharp_edges(const Picture& picture, const BoardView& view) const {
-    auto cell_colour = [&](int x, int y) {
-      if (x < 0 || y < 0 || x > 7 || y > 7) return kFrameColour;
-      const auto ux = static_cast<std::uint64_t>(x);
-      const auto uy = static_cast<std::uint64_t>(y);
-      if ((view.highlighted & bit_of(ux, uy)) != 0) return kHighlightColour;
-      return (x + y) % 2 == 0 ? kLightColour : kDarkColour;
-    };
-    const int corner = device_pixels(4);
-    int wrong = 0;
-    std::string first_wrong;
-    auto expect_at = [&](int x, int y, Rgb colour) {
-      const Rgb seen = picture.at(x, y);
-      if (seen == colour) return;
-      if (wrong++ == 0) first_wrong = str("(", x, ", ", y, ") is ", seen, ", not ", colour);
-    };
-    for (int row = 0; row < 8; ++row) {
-      for (int k = 0; k <= 8; ++k) {
-        // The line between cells k - 1 and k of this row, crossed by rows near its two ends...
-        const Rgb left = cell_colour(k - 1, row);
-        const Rgb right = cell_colour(k, row);
-        for (int y = edge(row); y < edge(row + 1); ++y) {
-          if (y >= edge(row) + corner && y < edge(row + 1) - corner) continue;
-          for (int d = 1; d <= 2; ++d) {
-            expect_at(edge(k) - d, y, left);
-            expect_at(edge(k) + d - 1, y, right);
-          }
-        }
-        // ...and the line between cells k - 1 and k of this column, by columns.
-        const Rgb above = cell_colour(row, k - 1);
-        const Rgb below = cell_colour(row, k);
-        for (int x = edge(row); x < edge(row + 1); ++x) {
-          if (x >= edge(row) + corner && x < edge(row + 1) - corner) continue;
-          for (int d = 1; d <= 2; ++d) {
-            expect_at(x, edge(k) - d, above);
-            expect_at(x, edge(k) + d - 1, below);
-          }
-        }
-      }
-    }
-    EXPECT_EQ(wrong, 0) << "device pixels beside the squares' edges that are not the squares' or "
-                           "the frame's colour; the first: "
-                        << first_wrong;
-  }
-
   void expect_sharp(const BoardView& view) {
     const std::optional<Picture> picture = grab_drawing_area();
     ASSERT_TRUE(picture) << "the window cannot be grabbed";
-    expect_framed_board(*picture);
-    expect_sharp_edges(*picture, view);
-    if (scale() != std::floor(scale())) return;
+    expect_framed_board(*picture, scale());
+    expect_sharp_edges(*picture, scale(), view);
+    if (scale() != std::floor(scale())) {
+      expect_rims_blended(*picture, scale(), view);
+      return;
+    }
     // At a whole scale, every device pixel of the framed board is its logical pixel's colour.
     const Sharpness seen = compare_with_board(*picture, static_cast<int>(scale()), view);
     std::string examples;

@@ -298,6 +298,24 @@ std::optional<WindowSize> XConnection::viewable_size(unsigned long window) {
   return WindowSize{attributes.width, attributes.height};
 }
 
+std::optional<WindowPlace> XConnection::place(unsigned long window) {
+  if (!connected()) return std::nullopt;
+  XWindowAttributes attributes{};
+  XWindowAttributes root{};
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  const int errors_before = x_errors.load();
+  const Window root_window = DefaultRootWindow(state_->display);
+  const bool ok =
+      XGetWindowAttributes(state_->display, window, &attributes) != 0 &&
+      XGetWindowAttributes(state_->display, root_window, &root) != 0 &&
+      XTranslateCoordinates(state_->display, window, root_window, 0, 0, &x, &y, &child) != 0;
+  XSync(state_->display, False);
+  if (!ok || x_errors.load() != errors_before) return std::nullopt;
+  return WindowPlace{x, y, attributes.width, attributes.height, root.width, root.height};
+}
+
 std::optional<Picture> XConnection::grab(unsigned long window, int x0, int y0, int width,
                                          int height) {
   if (!connected()) return std::nullopt;

@@ -116,6 +116,16 @@ struct WindowSize {
   int height = 0;
 };
 
+// Where a window lies on its screen, in the screen's pixels, and the screen's size.
+struct WindowPlace {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int screen_width = 0;
+  int screen_height = 0;
+};
+
 // One client connection to the X server, used to look at the program's window and to ask it to
 // close the way a window manager would.
 class XConnection {
@@ -128,6 +138,8 @@ class XConnection {
   [[nodiscard]] bool connected() const;
   // The window's size, if it exists and is mapped.
   std::optional<WindowSize> viewable_size(unsigned long window);
+  // Where the window is on the screen, if it exists.
+  std::optional<WindowPlace> place(unsigned long window);
   // The top-left `width` × `height` pixels of the window, if they can be read.
   std::optional<Picture> grab(unsigned long window, int width, int height) {
     return grab(window, 0, 0, width, height);

@@ -35,9 +35,14 @@ TEST(PageFit, FitsTheFramedBoardToTheScreen) {
       {"exactly the board", kFrameSize, kFrameSize, 1, {kFrameSize, kFrameSize, 1.0F}},
       {"zoomed desktop", 1000, 700, 1.25, {1250, 875, 1.25F}},
       // Scaled down where it does not: the board fills the narrower side, to a 32nd.
-      {"phone", 390, 844, 3, {1170, 2532, 65.0F / 32}},
-      {"phone turned", 844, 390, 3, {2532, 1170, 65.0F / 32}},
+      // A whole scale within a sixteenth below the largest is taken, texel for texel.
+      {"phone", 390, 844, 3, {1170, 2532, 2.0F}},
+      {"phone turned", 844, 390, 3, {2532, 1170, 2.0F}},
+      {"34/32 at 2x", 306, 600, 2, {612, 1200, 1.0F}},
+      // Farther from a whole scale, the largest 32nd.
+      {"phone at 2.625x", 412, 915, 2.625, {1082, 2402, 60.0F / 32}},
       {"phone at 2x", 360, 740, 2, {720, 1480, 40.0F / 32}},
+      {"phone at 2.25x", 360, 740, 2.25, {810, 1665, 45.0F / 32}},
       {"narrow window", 575, 900, 1, {575, 900, 31.0F / 32}},
       {"short window", 1000, 300, 1, {1000, 300, 16.0F / 32}},
       // What no browser should report still gives a canvas and a scale.
@@ -59,8 +64,11 @@ TEST(PageFit, KeepsTheWholeBoardOnScreenWithSquareEdgesOnWholeDevicePixels) {
       if (side < kFrameSize) {
         const double edge = 32.0 * fit.scale;
         EXPECT_EQ(edge, std::floor(edge));
-        // No more than one step of 32 smaller than the room allows.
-        EXPECT_GT(kFrameSize * (fit.scale + 1.0 / 32), side * ratio);
+        // No more than one step of 32 smaller than the room allows, or a whole scale no more
+        // than a sixteenth smaller than that.
+        const bool whole = fit.scale == std::floor(fit.scale);
+        const double largest = whole ? fit.scale * 16.0 / 15 : fit.scale;
+        EXPECT_GT(kFrameSize * (largest + 1.0 / 32), side * ratio);
       }
     }
   }

@@ -21,7 +21,8 @@ namespace {
 
 struct WindowCase {
   const char* system;
-  int window_width, drawable_width, enlargement;
+  int window_width, drawable_width;
+  float enlargement;
   WindowScale expected;
 };
 
@@ -45,6 +46,10 @@ TEST(RenderScale, IsTheDrawablesDevicePixelsPerLogicalPixelInWhole32nds) {
       {"X11 at Xft.dpi 192", 1600, 1600, 2, {2.0F, 2.0F}},
       {"X11 at Xft.dpi 192, resized", 1234, 1234, 2, {2.0F, 2.0F}},
       {"X11 at Xft.dpi 288", 2400, 2400, 3, {3.0F, 3.0F}},
+      {"X11 at Xft.dpi 120", 1000, 1000, 1.25F, {1.25F, 1.25F}},
+      {"X11 at Xft.dpi 144", 1200, 1200, 1.5F, {1.5F, 1.5F}},
+      // Made smaller in points than 800 x 600 to fit the screen: Windows at 175% drawn at 1.6875.
+      {"Windows at 175%, fitted", 772, 1351, 54.0F / 32 / 1.75F, {54.0F / 32, 54.0F / 32 / 1.75F}},
       // What SDL should not report still gives a usable scale.
       {"no window size", 0, 1600, 1, {1.0F, 1.0F}},
       {"no drawable size", 800, 0, 1, {1.0F, 1.0F}},
@@ -102,27 +107,68 @@ TEST(RenderScale, RoundsRatiosToSteps) {
   }
 }
 
-TEST(RenderScale, EnlargesTheX11WindowFrom144DotsPerInch) {
+// X11 follows the rule of Windows' scales: Xft.dpi / 96 in 32nds, 1 below 1.25.
+TEST(RenderScale, EnlargesTheX11WindowAsWindowsScalesFrom125Percent) {
   const struct {
     std::optional<double> dpi;
-    int expected;
+    float expected;
   } kCases[] = {
-      {std::nullopt, 1},
-      {96, 1},
-      {120, 1},
-      {143.9, 1},
-      {144, 2},
-      {168, 2},
-      {192, 2},
-      {239, 2},
-      {240, 3},
-      {288, 3},
-      {0, 1},
-      {-96, 1},
-      {std::numeric_limits<double>::quiet_NaN(), 1},
+      {std::nullopt, 1.0F},
+      {96, 1.0F},
+      {110, 1.0F},
+      {118, 1.0F},   // 39/32, below 1.25
+      {119, 1.25F},  // nearest to 40/32
+      {120, 1.25F},
+      {144, 1.5F},
+      {168, 1.75F},
+      {192, 2.0F},
+      {240, 2.5F},
+      {288, 3.0F},
+      {100000, 16.0F},
+      {0, 1.0F},
+      {-96, 1.0F},
+      {std::numeric_limits<double>::quiet_NaN(), 1.0F},
+      {std::numeric_limits<double>::infinity(), 1.0F},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(enlargement_for_xft_dpi(c.dpi), c.expected) << c.dpi.value_or(-1);
+  }
+}
+
+TEST(RenderScale, DesktopScalesAreWhole32ndsFrom125Percent) {
+  const struct {
+    double ratio;
+    float expected;
+  } kCases[] = {
+      {1.0, 1.0F},   {1.2, 1.0F},       {1.25, 1.25F}, {1.5, 1.5F},   {1.75, 1.75F}, {2.0, 2.0F},
+      {2.25, 2.25F}, {1.3, 42.0F / 32}, {0.5, 1.0F},   {20.0, 16.0F}, {0.0, 1.0F},   {-1.0, 1.0F},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(desktop_scale(c.ratio), c.expected) << c.ratio;
+}
+
+// A window that does not fit its screen's usable area with a title bar takes the largest 32nd
+// that does, never below 1.
+TEST(RenderScale, FitsTheWindowAndItsTitleBarOnTheScreen) {
+  const struct {
+    const char* screen;
+    float scale;
+    int width, height;
+    float expected;
+  } kCases[] = {
+      {"1080p at 1.5: 1200 x 900 and 48", 1.5F, 1920, 1080, 1.5F},
+      {"1080p at 1.75: 1350 x 1013 and 56", 1.75F, 1920, 1080, 54.0F / 32},
+      {"1080p less a panel at 1.75", 1.75F, 1920, 1040, 52.0F / 32},
+      {"1366 x 768 at 1.25: 950 x 713 and 40", 1.25F, 1366, 768, 38.0F / 32},
+      {"1366 x 768 at 1", 1.0F, 1366, 768, 1.0F},
+      {"just fits at 2", 2.0F, 1600, 1264, 2.0F},
+      {"a row short at 2", 2.0F, 1600, 1263, 63.0F / 32},
+      {"a column short at 2", 2.0F, 1599, 1264, 63.0F / 32},
+      {"too small even at 1", 1.5F, 640, 480, 1.0F},
+      {"too small at 1", 1.0F, 640, 480, 1.0F},
+      {"nothing known", 1.75F, 0, 0, 1.75F},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(fitting_scale(c.scale, c.width, c.height), c.expected) << c.screen;
   }
 }
 

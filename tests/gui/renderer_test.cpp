@@ -5,7 +5,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "checkers/checkers_gui.hpp"
 #include "checkers/embedded_images.hpp"
 #include "gui/offscreen_video.hpp"
+#include "render_scale.hpp"
 #include "support/board_picture.hpp"
 #include "video_start.hpp"
 
@@ -158,13 +161,15 @@ std::vector<Target> all_targets() {
 // An 800 x 600 picture drawn by one renderer of a target; its pixels are read back on demand.
 class Canvas {
  public:
-  explicit Canvas(const Target& target = {}) {
+  // `width` x `height` device pixels: the window's 800 x 600 logical ones at a scale.
+  explicit Canvas(const Target& target = {}, int width = kWidth, int height = kHeight)
+      : width_(width), height_(height) {
     if (target.kind == Target::Kind::Surface) {
-      surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
       renderer_ = surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     } else {
       start_offscreen_video();
-      window_ = SDL_CreateWindow("Checkers", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN);
+      window_ = SDL_CreateWindow("Checkers", 0, 0, width, height, SDL_WINDOW_SHOWN);
       if (window_ != nullptr && target.kind == Target::Kind::Driver) {
         renderer_ = SDL_CreateRenderer(window_, driver_index(target.driver), 0);
       } else if (window_ != nullptr) {
@@ -200,7 +205,8 @@ class Canvas {
 
   [[nodiscard]] Pixel at(int x, int y) const {
     if (pixels_.empty()) read_pixels();
-    return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
   }
 
   // The frame area against a picture: how many pixels differ, and the first of them.
@@ -232,12 +238,20 @@ class Canvas {
 
   // The whole frame at once: a GPU renderer reads back in one go, not pixel by pixel.
   void read_pixels() const {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, bytes.data(),
-                             kWidth * 4) != 0) {
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    std::vector<std::uint8_t> bytes(count * 4);
+    // The scale applies to drawing only; the whole target is read at its size.
+    float scale_x = 1.0F;
+    float scale_y = 1.0F;
+    SDL_RenderGetScale(renderer_, &scale_x, &scale_y);
+    SDL_RenderSetScale(renderer_, 1.0F, 1.0F);
+    const int read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, bytes.data(), width_ * 4);
+    SDL_RenderSetScale(renderer_, scale_x, scale_y);
+    if (read != 0) {
       throw std::runtime_error(std::string("cannot read the pixels back: ") + SDL_GetError());
     }
-    pixels_.resize(static_cast<std::size_t>(kWidth) * kHeight);
+    pixels_.resize(count);
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
       pixels_[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
     }
@@ -252,6 +266,8 @@ class Canvas {
     window_ = nullptr;
   }
 
+  int width_;
+  int height_;
   SDL_Surface* surface_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -425,6 +441,89 @@ INSTANTIATE_TEST_SUITE_P(
                                          PieceCase{"RedKing", {7, 4}, kRedFill}),
                        ::testing::ValuesIn(all_targets())),
     case_and_target_name<PieceCase>);
+
+// ---- Between whole scales (desktops at 125% and 150%), where the pieces are sampled linearly.
+
+struct ScaleCase {
+  std::string name;
+  float scale;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
+// The least of each channel over the logical pixels around (u, v), in logical pixels: every
+// colour that a device pixel there may be blended from.
+Pixel darkest_around(Picture& picture, float u, float v) {
+  Pixel least{255, 255, 255, 255};
+  const int x0 = static_cast<int>(std::floor(u)) - 1;
+  const int y0 = static_cast<int>(std::floor(v)) - 1;
+  for (int y = std::max(y0, 0); y <= std::min(y0 + 2, kFrameSize - 1); ++y) {
+    for (int x = std::max(x0, 0); x <= std::min(x0 + 2, kFrameSize - 1); ++x) {
+      const Pixel p = picture.at(x, y);
+      least = {std::min(least.r, p.r), std::min(least.g, p.g), std::min(least.b, p.b), 255};
+    }
+  }
+  return least;
+}
+
+class BetweenWholeScales : public ::testing::TestWithParam<std::tuple<ScaleCase, Target>> {};
+
+// A piece's rim blends only its own colours with what lies under it (the square, the marker's
+// ring): no device pixel is darker, in any channel, than every colour it can come from. The
+// images' transparent texels keep the colour of the opaque ones beside them, so that linear
+// sampling does not draw them in.
+TEST_P(BetweenWholeScales, RimsAreNoDarkerThanThePieceAndTheSquare) {
+  const float scale = std::get<0>(GetParam()).scale;
+  const int width = static_cast<int>(std::lround(kWidth * scale));
+  const int height = static_cast<int>(std::lround(kHeight * scale));
+  Canvas canvas(std::get<1>(GetParam()), width, height);
+  CheckersGUI gui(canvas.renderer());
+  ASSERT_EQ(SDL_RenderSetScale(canvas.renderer(), scale, scale), 0) << SDL_GetError();
+  ASSERT_EQ(piece_sampling(scale), PieceSampling::linear);
+  ASSERT_TRUE(gui.set_texture_scale_mode(SDL_ScaleModeLinear));
+  const CheckersGame game = from_picture(kKinds, Color::Red);
+  // Nothing selected, then each piece ringed by the marker.
+  const Square selections[] = {{0, 0}, {1, 4}, {3, 4}, {5, 4}, {7, 4}};
+  for (const Square& selected : selections) {
+    SCOPED_TRACE("selected (" + std::to_string(selected.x) + ", " + std::to_string(selected.y) +
+                 ")");
+    canvas.clear_to_black();
+    gui.draw(game, std::vector<Move>{}, selected.x, selected.y);
+    canvas.forget_pixels();
+    std::optional<Square> marker;
+    if (game.get_checker(selected.x, selected.y)) marker = selected;
+    Picture logical = expected_picture(game, {}, marker);
+    const int side = static_cast<int>(std::lround(kFrameSize * scale));
+    int darker = 0;
+    std::ostringstream first;
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        const Pixel got = canvas.at(x, y);
+        const Pixel least = darkest_around(logical, (static_cast<float>(x) + 0.5F) / scale,
+                                           (static_cast<float>(y) + 0.5F) / scale);
+        // One below is rounding: SDL's software blender divides by 256 where it means 255.
+        auto darker_than = [](std::uint8_t seen, std::uint8_t bound) { return seen + 1 < bound; };
+        if (!darker_than(got.r, least.r) && !darker_than(got.g, least.g) &&
+            !darker_than(got.b, least.b)) {
+          continue;
+        }
+        if (darker++ < 4) {
+          first << "\n  (" << x << "," << y << ") is " << ::testing::PrintToString(got)
+                << ", the darkest around it " << ::testing::PrintToString(least);
+        }
+      }
+    }
+    EXPECT_EQ(darker, 0) << "device pixels darker than every colour around them; the first:"
+                         << first.str();
+  }
+}
+
+// On SDL's software renderer, as under Wine and in a window with no GPU, and on each render driver.
+INSTANTIATE_TEST_SUITE_P(Renderer, BetweenWholeScales,
+                         ::testing::Combine(::testing::Values(ScaleCase{"Scale1_25", 1.25F},
+                                                              ScaleCase{"Scale1_5", 1.5F}),
+                                            ::testing::ValuesIn(all_targets())),
+                         case_and_target_name<ScaleCase>);
 
 // ---- Frames as the game loop paints them.
 

@@ -30,8 +30,12 @@ void PrintTo(const Rgba& c, std::ostream* os) {
   *os << "(" << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ", " << int{c.a} << ")";
 }
 
-constexpr Rgba kTransparent{0, 0, 0, 0};
 constexpr Rgba kWhite{255, 255, 255, 255};
+
+// A transparent texel has the colour of the opaque ones nearest to it, the outer ring's (the
+// rim of a piece, the marker's white), so that a renderer sampling between texels blends the
+// rim with the square and not with black.
+constexpr Rgba transparent(Rgba rim) { return {rim.r, rim.g, rim.b, 0}; }
 
 enum class Kind { Man, King, Marker };
 
@@ -40,7 +44,7 @@ struct ImageCase {
   const char* file_name;
   Kind kind;
   Rgba fill;
-  Rgba rim;  // unused by the marker
+  Rgba rim;  // the marker's is its white
 };
 
 constexpr Rgba kBlackFill{50, 60, 57, 255};
@@ -141,7 +145,8 @@ class BuiltInImage : public ::testing::TestWithParam<ImageCase> {
 
 TEST_P(BuiltInImage, HasOnlyItsOwnColoursInTheirCounts) {
   const ImageCase& c = GetParam();
-  std::vector<Rgba> palette{kTransparent, c.fill};
+  const Rgba clear = transparent(c.rim);
+  std::vector<Rgba> palette{clear, c.fill};
   if (c.kind != Kind::Marker) palette.push_back(c.rim);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
@@ -153,15 +158,15 @@ TEST_P(BuiltInImage, HasOnlyItsOwnColoursInTheirCounts) {
     case Kind::Man:
       EXPECT_EQ(count(image_, c.fill), 1780u);
       EXPECT_EQ(count(image_, c.rim), 660u);
-      EXPECT_EQ(count(image_, kTransparent), 1656u);
+      EXPECT_EQ(count(image_, clear), 1656u);
       break;
     case Kind::King:
       EXPECT_EQ(count(image_, c.fill), 1372u);
       EXPECT_EQ(count(image_, c.rim), 1068u);
-      EXPECT_EQ(count(image_, kTransparent), 1656u);
+      EXPECT_EQ(count(image_, clear), 1656u);
       break;
     case Kind::Marker:
-      EXPECT_EQ(count(image_, kTransparent), 920u);
+      EXPECT_EQ(count(image_, clear), 920u);
       EXPECT_EQ(count(image_, kWhite), 64u * 64u - 920u);
       break;
   }
@@ -177,13 +182,14 @@ TEST_P(BuiltInImage, IsMirrorSymmetricLeftRightAndTopBottomUnlessAKing) {
 }
 
 TEST_P(BuiltInImage, EdgesShowTheSquareUnderneath) {
+  const Rgba clear = transparent(GetParam().rim);
   for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}}) {
-    EXPECT_EQ(image_.at(x, y), kTransparent) << "corner (" << x << ", " << y << ")";
+    EXPECT_EQ(image_.at(x, y), clear) << "corner (" << x << ", " << y << ")";
   }
   if (GetParam().kind == Kind::Marker) {
     // The disc touches each edge over ten pixels in its middle, and nowhere else.
     for (int i = 0; i < kSize; ++i) {
-      const Rgba expected = (i >= 27 && i <= 36) ? kWhite : kTransparent;
+      const Rgba expected = (i >= 27 && i <= 36) ? kWhite : clear;
       EXPECT_EQ(image_.at(i, 0), expected) << "top edge, column " << i;
       EXPECT_EQ(image_.at(i, 63), expected) << "bottom edge, column " << i;
       EXPECT_EQ(image_.at(0, i), expected) << "left edge, row " << i;
@@ -195,7 +201,7 @@ TEST_P(BuiltInImage, EdgesShowTheSquareUnderneath) {
       for (int x = 0; x < kSize; ++x) {
         const bool border = x < 4 || x >= 60 || y < 4 || y >= 60;
         if (border) {
-          ASSERT_EQ(image_.at(x, y), kTransparent) << "(" << x << ", " << y << ")";
+          ASSERT_EQ(image_.at(x, y), clear) << "(" << x << ", " << y << ")";
         }
       }
     }
@@ -298,7 +304,7 @@ TEST(BuiltInImages, KingIsItsManWithAnUprightCrownOverTheFill) {
 // Which of the three colours a pixel has, so that shapes can be compared across colours.
 std::vector<int> shape_of(const Image& image, Rgba fill) {
   std::vector<int> shape;
-  for (const Rgba& c : image.pixels) shape.push_back(c == kTransparent ? 0 : c == fill ? 1 : 2);
+  for (const Rgba& c : image.pixels) shape.push_back(c.a == 0 ? 0 : c == fill ? 1 : 2);
   return shape;
 }
 

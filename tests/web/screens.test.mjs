@@ -58,12 +58,15 @@ function firstOf(picture, x, y, dx, dy, count, rgb) {
   return -1;
 }
 
-// The framed board lies wholly on the screen, as large as the narrower side allows to a 32nd.
+// The framed board lies wholly on the screen, as large as the narrower side allows to a 32nd, or
+// at a whole scale no more than a sixteenth smaller than that.
 function assertWholeBoard(picture, ratio, cssSide) {
   const scale = boardScale(picture);
   const side = Math.round(kFrame * scale);
-  assert.ok(side <= cssSide * ratio, `the framed board is ${side} px, the screen ${cssSide * ratio}`);
-  assert.ok(side > cssSide * ratio - 18, `the framed board is ${side} px of ${cssSide * ratio}`);
+  const room = cssSide * ratio;
+  const least = Number.isInteger(scale) ? ((room - 18) * 15) / 16 : room - 18;
+  assert.ok(side <= room, `the framed board is ${side} px, the screen ${room}`);
+  assert.ok(side > least, `the framed board is ${side} px of ${room}`);
   // The frame's four sides are on the screen.
   for (const [x, y] of [[0, 0], [side - 1, 0], [0, side - 1], [side - 1, side - 1], [side >> 1, side - 1]]) {
     assert.ok(same(pixel(picture, x, y), frameColour), `no frame at (${x}, ${y})`);
@@ -77,6 +80,9 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', {skip: cannot('touch')}, 
     const picture = await pixels(page);
     assert.equal(picture.width, 1170);
     const scale = assertWholeBoard(picture, 3, 390);
+    // 2, texel for texel, rather than the 65/32 that would fill the width: 1152 device px of 1170.
+    assert.equal(scale, 2);
+    assertTexelForTexel(picture, scale, 0, 5, 'red_checker.png');
     assert.equal(squaresWith(boardOf(picture, scale), 'r').length, 12);
     assert.equal(squaresWith(boardOf(picture, scale), 'b').length, 12);
     assertSharpRow(picture, scale, 4);
@@ -86,7 +92,7 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', {skip: cannot('touch')}, 
 
     await page.setViewport({...phone, width: 844, height: 390});
     const turned = await waitForPicture(page, (p) => p.width === 2532 && boardScale(p) > 0 &&
-        same(pixel(p, 10, 1169), frameColour), 5000);
+        same(pixel(p, 10, Math.round(kFrame * boardScale(p)) - 1), frameColour), 5000);
     assert.ok(turned, 'the board did not fit the turned screen');
     assertWholeBoard(turned, 3, 390);
     assert.deepEqual(await canvasSize(page), [2532, 1170]);
@@ -318,6 +324,54 @@ function assertTexelForTexel(picture, scale, x, y, file) {
   }
   assert.equal(wrong, 0, `${file} on (${x}, ${y}) at ${scale}x: ${wrong} device pixels off its texels: ${examples.join('; ')}`);
 }
+
+// Between whole scales the piece on square (x, y) is sampled linearly: no device pixel of it is
+// darker, in any channel (beyond one of rounding), than every colour of the logical pixels around
+// it, the opaque texels of its image (assets/`file`) and the dark square's, as one blended with
+// black transparent texels would be.
+function assertRimsBlended(picture, scale, x, y, file) {
+  const image = readPng(path.join(root, 'assets', file));
+  const logical = (tx, ty) => {
+    const at = 4 * (ty * image.width + tx);
+    return image.data[at + 3] === 255 ? [...image.data.subarray(at, at + 3)] : colours.empty;
+  };
+  const [left, top] = [(32 + 64 * x) * scale, (32 + 64 * y) * scale];
+  let darker = 0;
+  const examples = [];
+  // Inside the square, a logical pixel from its edges, where only the square and the piece lie.
+  for (let py = Math.ceil(top + 2 * scale); py < top + 62 * scale; py++) {
+    for (let px = Math.ceil(left + 2 * scale); px < left + 62 * scale; px++) {
+      const [u, v] = [Math.floor((px + 0.5 - left) / scale) - 1, Math.floor((py + 0.5 - top) / scale) - 1];
+      const least = [255, 255, 255];
+      for (let ty = v; ty <= v + 2; ty++) {
+        for (let tx = u; tx <= u + 2; tx++) {
+          logical(tx, ty).forEach((c, i) => { least[i] = Math.min(least[i], c); });
+        }
+      }
+      const p = pixel(picture, px, py);
+      if (least.every((c, i) => p[i] + 1 >= c)) continue;
+      if (darker++ < 4) examples.push(`(${px}, ${py}) is ${p.slice(0, 3)}, the darkest around it ${least}`);
+    }
+  }
+  assert.equal(darker, 0, `${file} on (${x}, ${y}) at ${scale}: ${darker} device pixels darker than the colours around them: ${examples.join('; ')}`);
+}
+
+describe('on a phone at 2.625x (412 x 915 CSS px, touch)', {skip: cannot('touch')}, () => {
+  test('the board at the largest 32nd that fits, its pieces\' rims blended only with the square',
+      async () => {
+    const {page} = await open({width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true});
+    const picture = await pixels(page);
+    assertWholeBoard(picture, 2.625, 412);
+    // The canvas's 1082 device px show in the viewport's 1081.5, so the frame's last column may
+    // be blended: its measure is within a device pixel of 60/32's 1080.
+    const scale = 60 / 32;
+    assert.ok(Math.abs(boardScale(picture) - scale) < 1.5 / kFrame, `the board at ${boardScale(picture)}`);
+    assertRimsBlended(picture, scale, 0, 5, 'red_checker.png');
+    assertRimsBlended(picture, scale, 1, 0, 'black_checker.png');
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+});
 
 describe('on a tablet and a high-DPI desktop', () => {
   test('a tablet (768 x 1024 at 2x) shows the board one to one, sharp, and plays by taps',

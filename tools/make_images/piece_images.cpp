@@ -88,6 +88,36 @@ void paint_disc(Pixels& pixels, std::span<const Run> upper_half, Rgba color) {
   }
 }
 
+// Gives each transparent texel the colour of the nearest opaque one (the first in row order of
+// those equally near), its alpha left 0. A renderer that samples the image linearly between
+// texels, at a scale that is not whole, then blends a rim only with the piece's own colour and
+// not with black; drawn texel for texel, nothing changes.
+void colour_transparent_texels(Pixels& pixels) {
+  const Pixels painted = pixels;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      Rgba& texel = pixels[static_cast<std::size_t>(y * kSize + x)];
+      if (texel.a != 0) continue;
+      int nearest = -1;
+      int best = 0;
+      for (int i = 0; i < kSize * kSize; ++i) {
+        if (painted[static_cast<std::size_t>(i)].a == 0) continue;
+        const int dx = i % kSize - x;
+        const int dy = i / kSize - y;
+        const int distance = dx * dx + dy * dy;
+        if (nearest < 0 || distance < best) {
+          nearest = i;
+          best = distance;
+        }
+      }
+      if (nearest >= 0) {
+        const Rgba colour = painted[static_cast<std::size_t>(nearest)];
+        texel = {colour.r, colour.g, colour.b, 0};
+      }
+    }
+  }
+}
+
 Pixels blank() {
   Pixels pixels;
   pixels.fill(kTransparent);
@@ -99,12 +129,14 @@ Pixels piece(PieceColors colors, bool king) {
   paint_disc(pixels, kPieceOutline, colors.rim);
   paint_disc(pixels, kPieceFill, colors.fill);
   if (king) paint_runs(pixels, kCrown, colors.rim);
+  colour_transparent_texels(pixels);
   return pixels;
 }
 
 Pixels marker() {
   Pixels pixels = blank();
   paint_disc(pixels, kMarkerDisc, kWhite);
+  colour_transparent_texels(pixels);
   return pixels;
 }
 
