@@ -13,7 +13,7 @@ import path from 'node:path';
 
 // Loaded once the version is known to have them.
 const {run} = await import('node:test');
-const {spec} = await import('node:test/reporters');
+const {tap} = await import('node:test/reporters');
 
 // The slowest file took 108 s on 2 cores (screens.test.mjs in Chromium under Node 18) and 75 s
 // beside two busy loops under Node 20: a last bound for a file that hangs outside its tests.
@@ -29,7 +29,7 @@ for (const file of files) {
   const started = Date.now();
   const stream = run({files: [file], timeout: kFileLimit});
   stream.on('test:fail', (event) => { if (!event.todo) failed = true; });
-  const report = stream.compose(new spec());
+  const report = stream.compose(tap);
   report.pipe(process.stdout, {end: false});
   await new Promise((resolve, reject) => report.once('end', resolve).once('error', reject));
   times.push(`${path.basename(file)} ${((Date.now() - started) / 1000).toFixed(1)} s`);
