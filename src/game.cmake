@@ -26,6 +26,7 @@ target_link_libraries(checkers_scale PUBLIC checkers_core)
 # The video driver, the renderer and the frame pacing; the renderer's choice is tested too.
 add_library(checkers_video STATIC
   ${CMAKE_CURRENT_LIST_DIR}/platform/video_start.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform/renderer_choice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform/frame_pacer.cpp
 )
 target_include_directories(checkers_video PUBLIC ${CMAKE_CURRENT_LIST_DIR}/platform)

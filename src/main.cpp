@@ -18,6 +18,8 @@
 #include "platform/frame_pacer.hpp"
 #include "platform/human_input.hpp"
 #include "platform/render_scale.hpp"
+#include "platform/renderer_choice.hpp"
+#include "platform/sdl_handles.hpp"
 #include "platform/video_start.hpp"
 #ifdef __EMSCRIPTEN__
 #include "platform/browser_loop.hpp"

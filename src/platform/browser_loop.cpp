@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "checkers/check.hpp"
+#include "renderer_choice.hpp"
 #include "web_page.hpp"
 
 namespace checkers {

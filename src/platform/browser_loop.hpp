@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "checkers/checkers_game.hpp"
-#include "video_start.hpp"
+#include "sdl_handles.hpp"
 
 namespace checkers {
 

@@ -1,5 +1,7 @@
 // Which renderer the game draws with: the GPU's where there is one, SDL's software renderer into
 // the window where the only OpenGL is a software rasteriser, and what SDL_RENDER_DRIVER names.
+#include "renderer_choice.hpp"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
@@ -9,7 +11,7 @@
 #include <string>
 
 #include "gui/offscreen_video.hpp"
-#include "video_start.hpp"
+#include "sdl_handles.hpp"
 
 namespace checkers {
 namespace {

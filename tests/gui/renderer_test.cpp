@@ -22,8 +22,8 @@
 #include "checkers/embedded_images.hpp"
 #include "gui/offscreen_video.hpp"
 #include "render_scale.hpp"
+#include "renderer_choice.hpp"
 #include "support/board_picture.hpp"
-#include "video_start.hpp"
 
 namespace checkers {
 namespace {
