@@ -325,10 +325,10 @@ function assertTexelForTexel(picture, scale, x, y, file) {
   assert.equal(wrong, 0, `${file} on (${x}, ${y}) at ${scale}x: ${wrong} device pixels off its texels: ${examples.join('; ')}`);
 }
 
-// Between whole scales the piece on square (x, y) is sampled linearly: no device pixel of it is
-// darker, in any channel (beyond one of rounding), than every colour of the logical pixels around
-// it, the opaque texels of its image (assets/`file`) and the dark square's, as one blended with
-// black transparent texels would be.
+// The piece on square (x, y) at `scale` (linearly sampled between whole scales): no device pixel
+// of it is darker, in any channel (beyond one of rounding), than every colour of the logical
+// pixels around it, the opaque texels of its image (assets/`file`) and the dark square's, as one
+// blended with black transparent texels would be.
 function assertRimsBlended(picture, scale, x, y, file) {
   const image = readPng(path.join(root, 'assets', file));
   const logical = (tx, ty) => {
@@ -356,21 +356,54 @@ function assertRimsBlended(picture, scale, x, y, file) {
   assert.equal(darker, 0, `${file} on (${x}, ${y}) at ${scale}: ${darker} device pixels darker than the colours around them: ${examples.join('; ')}`);
 }
 
-describe('on a phone at 2.625x (412 x 915 CSS px, touch)', {skip: cannot('touch')}, () => {
-  test('the board at the largest 32nd that fits, its pieces\' rims blended only with the square',
-      async () => {
-    const {page} = await open({width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true});
-    const picture = await pixels(page);
-    assertWholeBoard(picture, 2.625, 412);
+// The ratios of phones and of high-DPI screens, each with the board's scale that the page takes
+// there: the largest 32nd that fits, or a whole scale within a sixteenth below it.
+const rimCases = [
+  {
+    name: 'a phone at 2.625x (412 x 915 CSS px): the largest 32nd that fits, 60/32',
+    viewport: {width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true},
+    side: 412,
+    scale: 60 / 32,
     // The canvas's 1082 device px show in the viewport's 1081.5, so the frame's last column may
     // be blended: its measure is within a device pixel of 60/32's 1080.
-    const scale = 60 / 32;
-    assert.ok(Math.abs(boardScale(picture) - scale) < 1.5 / kFrame, `the board at ${boardScale(picture)}`);
-    assertRimsBlended(picture, scale, 0, 5, 'red_checker.png');
-    assertRimsBlended(picture, scale, 1, 0, 'black_checker.png');
-    assert.deepEqual(await page.problems(), []);
-    await page.close();
-  });
+    within: 1.5 / kFrame,
+    needs: ['fractionalRatio', 'phoneWidth'],
+  },
+  {
+    name: 'a phone at 3x (390 x 844 CSS px): the whole 2 rather than 65/32',
+    viewport: phone,
+    side: 390,
+    scale: 2,
+    needs: ['phoneWidth'],
+  },
+  {
+    name: 'a screen at 3x, 480 CSS px high: 80/32, between whole scales',
+    viewport: {width: 800, height: 480, deviceScaleFactor: 3},
+    side: 480,
+    scale: 80 / 32,
+    needs: [],
+  },
+];
+
+describe('pieces\' rims at a phone\'s and a high-DPI screen\'s ratios', () => {
+  for (const c of rimCases) {
+    test(`${c.name}: rims blended only with the square`, {skip: cannot(...c.needs)}, async () => {
+      const {page} = await open(c.viewport);
+      const ratio = c.viewport.deviceScaleFactor;
+      const picture = await pixels(page);
+      // The screenshot is in device pixels: the engine drew at the ratio (Firefox rounds 1081.5
+      // down, Chromium up).
+      const device = c.viewport.width * ratio;
+      assert.ok(Math.abs(picture.width - device) < 1, `the screenshot is ${picture.width} px wide, not ${device}`);
+      assertWholeBoard(picture, ratio, c.side);
+      const measured = boardScale(picture);
+      assert.ok(Math.abs(measured - c.scale) <= (c.within ?? 0), `the board at ${measured}, not ${c.scale}`);
+      assertRimsBlended(picture, c.scale, 0, 5, 'red_checker.png');
+      assertRimsBlended(picture, c.scale, 1, 0, 'black_checker.png');
+      assert.deepEqual(await page.problems(), []);
+      await page.close();
+    });
+  }
 });
 
 describe('on a tablet and a high-DPI desktop', () => {

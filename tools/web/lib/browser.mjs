@@ -102,6 +102,10 @@ const missing = {
     touch: 'WebKitWebDriver has no touch actions',
     preload: 'classic WebDriver runs no script before the page\'s own',
     ratioChange: 'WebKitGTK takes its device pixel ratio from GDK_SCALE when it starts, for the session',
+    // Measured with WebKitGTK 2.50: its page zoom (MiniBrowser's Ctrl++) narrows innerWidth and
+    // leaves devicePixelRatio at GDK_SCALE's; a GDK_SCALE of 2.625 is read as 2 by GTK 3.
+    fractionalRatio: 'WebKitGTK\'s device pixel ratio is GDK_SCALE, a whole number; its page zoom leaves devicePixelRatio as it is',
+    phoneWidth: 'MiniBrowser\'s window, with its toolbar, is at least 447 CSS px wide',
     lostFrameGone: 'WebKitGTK goes on showing the last frame of a lost WebGL context',
     v8Flags: 'a module\'s memory is held down by a flag of V8, Chromium\'s engine',
   },
@@ -217,7 +221,7 @@ export async function launch(extraArgs = []) {
 
 // WebGL renderers' names that the page's probe is made to see (reportRenderer), so that it draws
 // the way chosen whatever the browser has: a GPU's (WebGL) or a software rasteriser's (SDL's
-// software renderer into a 2D canvas; src/platform/video_start.cpp has the names it takes so).
+// software renderer into a 2D canvas; src/platform/renderer_choice.cpp has the names it takes so).
 export const standInRenderer = {
   gpu: 'Mesa Intel(R) Graphics',
   software: 'llvmpipe (LLVM 15.0.6, 256 bits)',
