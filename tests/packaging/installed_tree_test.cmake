@@ -1,7 +1,8 @@
 # Installs the build into a fresh prefix, one with a space and a % in its path, and checks what
-# a desktop sees there: exactly the program, its menu entry, its icons, its metainfo and the
-# documents that Debian asks for; the entry starting the installed program by its path and
-# naming an installed icon; both files accepted by their validators.
+# a desktop sees there: exactly the program, its menu entry, its icons, its metainfo and its
+# manual page (the Debian package's copyright and changelog are debhelper's); the entry
+# starting the installed program by its path and naming an installed icon; both files accepted
+# by their validators.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/a b%c/usr")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
@@ -18,8 +19,6 @@ set(expected
   share/icons/hicolor/256x256/apps/${id}.png
   share/metainfo/${id}.metainfo.xml
   share/man/man6/checkers.6.gz
-  share/doc/checkers/copyright
-  share/doc/checkers/changelog.gz
 )
 file(GLOB_RECURSE installed RELATIVE "${prefix}" "${prefix}/*")
 list(SORT installed)
