@@ -27,3 +27,11 @@ add_test(NAME packaging.installed_tree
                  -DDESKTOP_FILE_VALIDATE=${DESKTOP_FILE_VALIDATE_PROGRAM}
                  -DAPPSTREAMCLI=${APPSTREAMCLI_PROGRAM}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/installed_tree_test.cmake)
+# The Debian source package's files, where the tree has them (an upstream tarball has no debian/).
+if(EXISTS ${PROJECT_SOURCE_DIR}/debian/changelog)
+  add_test(NAME packaging.debian_agrees
+           COMMAND ${CMAKE_COMMAND}
+                   -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                   -DPROJECT_VERSION=${PROJECT_VERSION}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian_agrees_test.cmake)
+endif()
