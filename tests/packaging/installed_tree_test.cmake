@@ -1,7 +1,8 @@
 # Installs the build into a fresh prefix, one with a space and a % in its path, and checks what
-# a desktop sees there: exactly the program, its menu entry, its icons, its metainfo and the
-# documents that Debian asks for; the entry starting the installed program by its path and
-# naming an installed icon; both files accepted by their validators.
+# a desktop sees there: exactly the program, its menu entry, its icons, its metainfo and its
+# manual page (the Debian package's copyright and changelog are debhelper's); the entry
+# starting the installed program by its path and naming an installed icon; both files accepted
+# by their validators.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/a b%c/usr")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
@@ -12,14 +13,12 @@ endif()
 
 set(id org.checkers.Checkers)
 set(expected
-  bin/checkers
+  ${BINDIR}/checkers
   share/applications/${id}.desktop
   share/icons/hicolor/128x128/apps/${id}.png
   share/icons/hicolor/256x256/apps/${id}.png
   share/metainfo/${id}.metainfo.xml
   share/man/man6/checkers.6.gz
-  share/doc/checkers/copyright
-  share/doc/checkers/changelog.gz
 )
 file(GLOB_RECURSE installed RELATIVE "${prefix}" "${prefix}/*")
 list(SORT installed)
@@ -32,7 +31,7 @@ set(desktop "${prefix}/share/applications/${id}.desktop")
 file(STRINGS "${desktop}" exec_lines REGEX "^Exec=")
 file(STRINGS "${desktop}" icon_lines REGEX "^Icon=")
 string(REPLACE "%" "%%" quoted_prefix "${prefix}")
-if(NOT exec_lines STREQUAL "Exec=\"${quoted_prefix}/bin/checkers\"")
+if(NOT exec_lines STREQUAL "Exec=\"${quoted_prefix}/${BINDIR}/checkers\"")
   message(FATAL_ERROR "${desktop}: ${exec_lines}")
 endif()
 if(NOT icon_lines STREQUAL "Icon=${id}")
