@@ -24,6 +24,7 @@ add_test(NAME packaging.installed_tree
          COMMAND ${CMAKE_COMMAND}
                  -DBUILD_DIR=${PROJECT_BINARY_DIR}
                  -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/installed_tree
+                 -DBINDIR=${CMAKE_INSTALL_BINDIR}
                  -DDESKTOP_FILE_VALIDATE=${DESKTOP_FILE_VALIDATE_PROGRAM}
                  -DAPPSTREAMCLI=${APPSTREAMCLI_PROGRAM}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/installed_tree_test.cmake)

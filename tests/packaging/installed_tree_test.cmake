@@ -11,9 +11,10 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
+# BINDIR: the build's CMAKE_INSTALL_BINDIR (bin, or games in the Debian package's build).
 set(id org.checkers.Checkers)
 set(expected
-  bin/checkers
+  ${BINDIR}/checkers
   share/applications/${id}.desktop
   share/icons/hicolor/128x128/apps/${id}.png
   share/icons/hicolor/256x256/apps/${id}.png
@@ -31,7 +32,7 @@ set(desktop "${prefix}/share/applications/${id}.desktop")
 file(STRINGS "${desktop}" exec_lines REGEX "^Exec=")
 file(STRINGS "${desktop}" icon_lines REGEX "^Icon=")
 string(REPLACE "%" "%%" quoted_prefix "${prefix}")
-if(NOT exec_lines STREQUAL "Exec=\"${quoted_prefix}/bin/checkers\"")
+if(NOT exec_lines STREQUAL "Exec=\"${quoted_prefix}/${BINDIR}/checkers\"")
   message(FATAL_ERROR "${desktop}: ${exec_lines}")
 endif()
 if(NOT icon_lines STREQUAL "Icon=${id}")
