@@ -19,6 +19,9 @@
 #                    end-to-end test and the .deb: g++, GoogleTest, Xvfb, xdotool, libX11,
 #                    dpkg-shlibdeps
 #   setup.sh format  clang-format, which checks the code's formatting
+#   setup.sh debian  Debian's builders and checks (scripts/debian-build.sh): sbuild, mmdebstrap,
+#                    uidmap (their user namespaces), autopkgtest, piuparts, lintian, blhc,
+#                    apt-ftparchive and dpkg-source
 # Several sets may be named at once (setup.sh web windows arm64): one refresh of apt's lists and
 # one install for all of them.
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
@@ -49,6 +52,7 @@ windows_packages=(g++ cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev libg
 arm64_packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build googletest
   libsdl2-dev:arm64 libsdl2-image-dev:arm64 g++ libgtest-dev libx11-dev xvfb xdotool dpkg-dev file)
 format_packages=(clang-format)
+debian_packages=(sbuild mmdebstrap uidmap autopkgtest piuparts lintian blhc apt-utils dpkg-dev)
 [ $# -gt 0 ] || set -- ""
 packages=()
 for wanted in "$@"; do
@@ -63,8 +67,9 @@ for wanted in "$@"; do
     windows) packages+=("${windows_packages[@]}") ;;
     arm64) packages+=("${arm64_packages[@]}") ;;
     format) packages+=("${format_packages[@]}") ;;
+    debian) packages+=("${debian_packages[@]}") ;;
     *)
-      echo "usage: setup.sh SET... (play test clang package lint minimum web windows arm64 format)" >&2
+      echo "usage: setup.sh SET... (play test clang package lint minimum web windows arm64 format debian)" >&2
       exit 2
       ;;
   esac
