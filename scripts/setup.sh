@@ -4,8 +4,10 @@
 #   setup.sh test    that, and the test tools: GoogleTest, libpng, Xvfb, xdotool, validators,
 #                    xrdb, and weston with libdecor's plugin (the screens of other scales)
 #   setup.sh clang   that, and the newest clang with libc++ that the system ships (16 or newer)
-#   setup.sh package building, and dpkg-shlibdeps for the .deb's dependencies
-#   setup.sh lint    lintian, which checks the .deb
+#   setup.sh package building the Debian source package and its .deb (scripts/package.sh):
+#                    debhelper, git, and the build dependencies of debian/control but for
+#                    those of its tests
+#   setup.sh lint    lintian and blhc, which check the packages and their build log
 #   setup.sh minimum that of test, and the oldest compilers the tree accepts
 #                    (cmake/minimums.txt): g++ 11, and clang 16 with libc++ 16
 #   setup.sh web     the browser build: Emscripten, Node and npm, Chromium, Firefox, WebKitGTK's
@@ -17,7 +19,8 @@
 #                    Debian's arm64 SDL2 and SDL2_image (multiarch: the arm64 architecture is
 #                    added to dpkg), qemu-user, CMake, Ninja, GoogleTest's sources, and for the
 #                    end-to-end test and the .deb: g++, GoogleTest, Xvfb, xdotool, libX11,
-#                    dpkg-shlibdeps
+#                    debhelper, and the arm64 libX11 and pkg-config that the cross build of
+#                    debian/ declares
 #   setup.sh format  clang-format, which checks the code's formatting
 #   setup.sh debian  Debian's builders and checks (scripts/debian-build.sh): sbuild, mmdebstrap,
 #                    uidmap (their user namespaces), autopkgtest, piuparts, lintian, blhc,
@@ -37,8 +40,9 @@ refuse() {
 play_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev)
 test_packages=(libgtest-dev libpng-dev libx11-dev xvfb xdotool desktop-file-utils appstream
   x11-xserver-utils weston libdecor-0-plugin-1-cairo)
-package_packages=(dpkg-dev file)
-lint_packages=(lintian)
+# The tests' own build dependencies (debian/control's <!nocheck> ones) are test_packages.
+package_packages=(debhelper dpkg-dev git libx11-dev)
+lint_packages=(lintian blhc)
 source "$root/cmake/minimums.txt"
 minimum_packages=("g++-$CHECKERS_MIN_GXX" "clang-$CHECKERS_MIN_CLANG"
   "libc++-$CHECKERS_MIN_CLANG-dev" "libc++abi-$CHECKERS_MIN_CLANG-dev" "libc++1-$CHECKERS_MIN_CLANG"
@@ -50,7 +54,8 @@ command -v npm >/dev/null || web_packages+=(npm)
 windows_packages=(g++ cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev libgtest-dev wine wine64
   xvfb xdotool libx11-dev libxml2-utils libsdl2-dev libsdl2-image-dev)
 arm64_packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build googletest
-  libsdl2-dev:arm64 libsdl2-image-dev:arm64 g++ libgtest-dev libx11-dev xvfb xdotool dpkg-dev file)
+  libsdl2-dev:arm64 libsdl2-image-dev:arm64 libx11-dev:arm64 pkg-config:arm64 g++ libgtest-dev
+  libx11-dev xvfb xdotool dpkg-dev debhelper git)
 format_packages=(clang-format)
 debian_packages=(sbuild mmdebstrap uidmap autopkgtest piuparts lintian blhc apt-utils dpkg-dev)
 [ $# -gt 0 ] || set -- ""
