@@ -143,12 +143,13 @@ build() {
   ls "$out/$name"
 }
 
-# lintian and blhc: any word from either is a finding.
+# lintian and blhc: any word from either is a finding. Root is warned against by lintian, once per
+# run; the packages are only read.
 lint() {
   local changes found=0 said
   for changes in "$out"/{trixie,bookworm,arm64}/*.changes; do
     [ -f "$changes" ] || fail "no .changes in $out: build first"
-    said=$(lintian --pedantic --display-info --fail-on none "$changes" 2>&1)
+    said=$(lintian --allow-root --pedantic --display-info --fail-on none "$changes" 2>&1)
     if [ -n "$said" ]; then
       echo "lintian, $changes:"$'\n'"$said"
       found=1
