@@ -123,7 +123,8 @@ source_package() {
 }
 
 # One sbuild run into build/debian/NAME, in a root of the cache; the log is kept beside the
-# packages as checkers_VERSION_ARCH.build.
+# packages as checkers_VERSION_ARCH.build. No --dist: the root says which Debian it is, and the
+# .changes keeps the changelog's distribution (lintian flags the two when they differ).
 #   build NAME SUITE [SBUILD-OPTION...]
 build() {
   local name=$1 suite=$2 dsc="$out/source/checkers_$version.dsc"
@@ -133,7 +134,7 @@ build() {
   rm -rf "${out:?}/$name"
   mkdir -p "$out/$name"
   if ! (cd "$out/$name" && sbuild --chroot-mode=unshare --chroot="$cache/$suite-buildd.tar" \
-    --dist="$suite" --jobs="$jobs" --no-run-lintian --no-run-piuparts --no-run-autopkgtest \
+    --jobs="$jobs" --no-run-lintian --no-run-piuparts --no-run-autopkgtest \
     --nolog "$@" "$dsc" >sbuild.out 2>&1); then
     tail -n 60 "$out/$name/sbuild.out" >&2
     fail "sbuild ($name) failed; its log is $out/$name/sbuild.out"
