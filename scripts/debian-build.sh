@@ -123,8 +123,8 @@ source_package() {
 }
 
 # One sbuild run into build/debian/NAME, in a root of the cache; the log is kept beside the
-# packages as checkers_VERSION_ARCH.build. No --dist: the root says which Debian it is, and the
-# .changes keeps the changelog's distribution (lintian flags the two when they differ).
+# packages as checkers_VERSION_ARCH.build. --chroot names the root; --dist, which sbuild wants
+# and writes in the .changes, is the changelog's (lintian flags the two when they differ).
 #   build NAME SUITE [SBUILD-OPTION...]
 build() {
   local name=$1 suite=$2 dsc="$out/source/checkers_$version.dsc"
@@ -134,7 +134,7 @@ build() {
   rm -rf "${out:?}/$name"
   mkdir -p "$out/$name"
   if ! (cd "$out/$name" && sbuild --chroot-mode=unshare --chroot="$cache/$suite-buildd.tar" \
-    --jobs="$jobs" --no-run-lintian --no-run-piuparts --no-run-autopkgtest \
+    --dist="$(dpkg-parsechangelog -S Distribution)" --jobs="$jobs" --no-run-lintian --no-run-piuparts --no-run-autopkgtest \
     --nolog "$@" "$dsc" >sbuild.out 2>&1); then
     tail -n 60 "$out/$name/sbuild.out" >&2
     fail "sbuild ($name) failed; its log is $out/$name/sbuild.out"
