@@ -191,7 +191,7 @@ old() {
     return
   fi
   tree=$(mktemp -d "${TMPDIR:-/var/tmp}/checkers-old.XXXXXX")
-  git worktree add --detach "$tree/checkers" "$old_commit" >/dev/null
+  git worktree add --quiet --detach "$tree/checkers" "$old_commit"
   (cd "$tree/checkers" && bash scripts/package.sh >"$tree/package.log" 2>&1) ||
     { tail -n 40 "$tree/package.log" >&2; fail "the $old_commit package failed"; }
   mkdir -p "$out/old"
@@ -217,14 +217,16 @@ piuparts_checks() {
   piuparts --distribution=bookworm --mirror="$m" --basetgz="$cache/bookworm-minbase.tar.gz" \
     --no-upgrade-test --log-file="$out/piuparts/install-purge.log" "$deb" >/dev/null 2>&1 ||
     { tail -n 40 "$out/piuparts/install-purge.log" >&2; fail "piuparts (install, purge) failed"; }
-  tail -n 1 "$out/piuparts/install-purge.log"
+  grep 'INFO: PASS: All tests' "$out/piuparts/install-purge.log" ||
+    fail "piuparts (install, purge) did not pass all its tests"
   piuparts --distribution=bookworm --mirror="$m" --basetgz="$cache/bookworm-minbase.tar.gz" \
     --bindmount="$repo" --extra-repo="deb [trusted=yes] file://$repo ./" \
     --no-install-purge-test --log-file="$out/piuparts/upgrade.log" "$deb" >/dev/null 2>&1 ||
     { tail -n 40 "$out/piuparts/upgrade.log" >&2; fail "piuparts (upgrade from 1.0) failed"; }
   grep -q "checkers.*1\.0[^-]" "$out/piuparts/upgrade.log" ||
     fail "piuparts did not install the CPack 1.0 package before the upgrade"
-  tail -n 1 "$out/piuparts/upgrade.log"
+  grep -E 'INFO: PASS: (Installation, upgrade and purging tests|All tests)' \
+    "$out/piuparts/upgrade.log" || fail "piuparts (upgrade from 1.0) did not pass all its tests"
 }
 
 run_step() {
