@@ -36,6 +36,7 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/checkers/debian
 # The last commit whose .deb CPack made: the version that the source package must upgrade.
 old_commit=4aa0f84
 version=$(dpkg-parsechangelog -S Version)
+distribution=$(dpkg-parsechangelog -S Distribution)
 upstream=${version%-*}
 
 fail() {
@@ -134,7 +135,7 @@ build() {
   rm -rf "${out:?}/$name"
   mkdir -p "$out/$name"
   if ! (cd "$out/$name" && sbuild --chroot-mode=unshare --chroot="$cache/$suite-buildd.tar" \
-    --dist="$(dpkg-parsechangelog -S Distribution)" --jobs="$jobs" --no-run-lintian --no-run-piuparts --no-run-autopkgtest \
+    --dist="$distribution" --jobs="$jobs" --no-run-lintian --no-run-piuparts --no-run-autopkgtest \
     --nolog "$@" "$dsc" >sbuild.out 2>&1); then
     tail -n 60 "$out/$name/sbuild.out" >&2
     fail "sbuild ($name) failed; its log is $out/$name/sbuild.out"
