@@ -100,8 +100,8 @@ void ProgramWindowTest::SetUp() {
   if (on.weston_scale > 0) {
     start_weston(on.weston_scale);
     if (HasFatalFailure()) return;
-    program_env.push_back("XDG_RUNTIME_DIR=" + runtime_dir_);
-    program_env.push_back("WAYLAND_DISPLAY=checkers-e2e");
+    set_variable(program_env, "XDG_RUNTIME_DIR", runtime_dir_);
+    set_variable(program_env, "WAYLAND_DISPLAY", "checkers-e2e");
   }
   prepare_screen(program_env);
   if (HasFatalFailure()) return;
@@ -162,7 +162,7 @@ void ProgramWindowTest::start_weston(int output_scale) {
   ASSERT_NE(mkdtemp(dir.data()), nullptr) << "cannot make weston's runtime directory";
   runtime_dir_ = dir;
   Environment env = env_;
-  env.push_back("XDG_RUNTIME_DIR=" + runtime_dir_);
+  set_variable(env, "XDG_RUNTIME_DIR", runtime_dir_);
   // A window zoomed in as it opens, or a desktop that fades in, would be read half drawn. No
   // panel: its launcher opens a terminal over the game if anything lands on it, and the pointer
   // waits on a plain background.

@@ -39,12 +39,6 @@ const ScreenCase kScreens[] = {
     {192, 2.0, "200percent"},
 };
 
-void set_variable(Environment& env, std::string_view name, const std::string& value) {
-  const std::string prefix = str(name, "=");
-  std::erase_if(env, [&](const std::string& entry) { return entry.starts_with(prefix); });
-  env.push_back(prefix + value);
-}
-
 // Runs a Wine tool to its end, its output dropped: a Wine server that it starts would otherwise
 // keep the pipe open after it.
 std::optional<int> run_quietly(const std::vector<std::string>& argv, const Environment& env,

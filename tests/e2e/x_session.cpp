@@ -95,12 +95,16 @@ Environment current_environment() {
 
 }  // namespace
 
+void set_variable(Environment& env, std::string_view name, const std::string& value) {
+  const std::string prefix = str(name, "=");
+  std::erase_if(env, [&](const std::string& entry) { return entry.starts_with(prefix); });
+  env.push_back(prefix + value);
+}
+
 Environment environment_with_display(const std::string& display) {
   Environment env;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "DISPLAY=", 8) != 0) env.emplace_back(*entry);
-  }
-  env.push_back(str("DISPLAY=", display));
+  for (char** entry = environ; *entry != nullptr; ++entry) env.emplace_back(*entry);
+  set_variable(env, "DISPLAY", display);
   return env;
 }
 

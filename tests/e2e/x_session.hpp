@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace checkers::e2e {
@@ -25,6 +26,10 @@ std::string str(const Parts&... parts) {
 }
 
 using Environment = std::vector<std::string>;  // "NAME=value" entries
+
+// Sets NAME to VALUE in ENV, in place of any setting it had: of two entries of one name, a
+// program may read either (getenv takes the first).
+void set_variable(Environment& env, std::string_view name, const std::string& value);
 
 // This process's environment with DISPLAY replaced.
 Environment environment_with_display(const std::string& display);

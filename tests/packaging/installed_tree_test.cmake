@@ -11,7 +11,6 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-# BINDIR: the build's CMAKE_INSTALL_BINDIR (bin, or games in the Debian package's build).
 set(id org.checkers.Checkers)
 set(expected
   ${BINDIR}/checkers
