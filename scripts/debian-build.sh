@@ -12,8 +12,8 @@
 #   arm64        sbuild in the Debian 12 root, cross for arm64 (profiles cross,nocheck: its
 #                programs cannot run on amd64; scripts/test-arm64.sh tests them under QEMU)
 #   lint         lintian --pedantic and blhc on every build: both must print nothing
-#   autopkgtest  debian/tests against the installed Debian 13 package in a clean Debian 13 root,
-#                and the Debian 12 one in a clean Debian 12 root
+#   autopkgtest  debian/tests against the installed Debian 13 package in a clean Debian 13 root
+#   autopkgtest-bookworm  the same for the Debian 12 package in a clean Debian 12 root
 #   old          the 1.0 .deb as CPack made it (scripts/package.sh of commit $old_commit, in a
 #                git worktree of that commit), for the upgrade test; kept once made
 #   piuparts     install, remove and purge of the Debian 12 package in a clean Debian 12 root,
@@ -178,11 +178,6 @@ installed_tests() {
   sed -n '/@@@@ summary/,$p' "$out/autopkgtest-$suite.log"
   [ "$status" -eq 0 ] || fail "autopkgtest in $suite exited $status; its log is $out/autopkgtest-$suite.log"
 }
-autopkgtests() {
-  subids
-  installed_tests trixie trixie
-  installed_tests bookworm bookworm
-}
 
 # The 1.0 .deb as CPack made it, built once by that commit's own scripts/package.sh.
 old() {
@@ -193,8 +188,11 @@ old() {
   fi
   tree=$(mktemp -d "${TMPDIR:-/var/tmp}/checkers-old.XXXXXX")
   git worktree add --quiet --detach "$tree/checkers" "$old_commit"
-  (cd "$tree/checkers" && bash scripts/package.sh >"$tree/package.log" 2>&1) ||
-    { tail -n 40 "$tree/package.log" >&2; fail "the $old_commit package failed"; }
+  if ! (cd "$tree/checkers" && bash scripts/package.sh >"$tree/package.log" 2>&1); then
+    tail -n 40 "$tree/package.log" >&2
+    git worktree remove --force "$tree/checkers"
+    fail "the $old_commit package failed; its log is $tree/package.log"
+  fi
   mkdir -p "$out/old"
   cp "$tree/checkers/build/package"/checkers_1.0_*.deb "$out/old/"
   git worktree remove --force "$tree/checkers"
@@ -239,18 +237,21 @@ run_step() {
     bookworm) build bookworm bookworm --profiles=nocheck ;;
     arm64) build arm64 bookworm --host=arm64 --profiles=cross,nocheck ;;
     lint) lint ;;
-    autopkgtest) autopkgtests ;;
+    autopkgtest) subids; installed_tests trixie trixie ;;
+    autopkgtest-bookworm) subids; installed_tests bookworm bookworm ;;
     old) old ;;
     piuparts) piuparts_checks ;;
     *)
-      echo "usage: debian-build.sh [roots source trixie bookworm arm64 lint autopkgtest old piuparts]" >&2
+      echo "usage: debian-build.sh [roots source trixie bookworm arm64 lint autopkgtest" \
+        "autopkgtest-bookworm old piuparts]" >&2
       exit 2
       ;;
   esac
 }
 
 [ "$(id -u)" -eq 0 ] || fail "this needs root (mmdebstrap, piuparts, the subordinate ids)"
-[ $# -gt 0 ] || set -- roots source trixie bookworm arm64 lint autopkgtest old piuparts
+[ $# -gt 0 ] || set -- roots source trixie bookworm arm64 lint autopkgtest autopkgtest-bookworm \
+  old piuparts
 for step in "$@"; do
   run_step "$step"
 done
