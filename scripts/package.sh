@@ -44,7 +44,8 @@ mkdir -p "$out"
 stage "the source package checkers $version"
 # A commit of the working tree's tracked files, or nothing when they are as HEAD has them.
 tree=$(git -c user.name=package.sh -c user.email=package.sh stash create)
-[ -z "$tree" ] || echo "package.sh: uncommitted changes are in this package (git stash create $tree)"
+[ -z "$tree" ] ||
+  echo "package.sh: uncommitted changes are in this package (git stash create $tree)"
 git archive --format=tar --prefix="$source_dir/" "${tree:-HEAD}" -- . ':(exclude)debian' |
   gzip -9n >"$out/checkers_$upstream.orig.tar.gz"
 tar -xzf "$out/checkers_$upstream.orig.tar.gz" -C "$out"
