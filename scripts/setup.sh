@@ -22,6 +22,9 @@
 #                    debhelper, and the arm64 libX11 and pkg-config that the cross build of
 #                    debian/ declares
 #   setup.sh format  clang-format, which checks the code's formatting
+#   setup.sh debian  Debian's builders and checks (scripts/debian-build.sh): sbuild, mmdebstrap,
+#                    uidmap (their user namespaces), autopkgtest, piuparts, lintian, blhc,
+#                    apt-ftparchive and dpkg-source
 # Several sets may be named at once (setup.sh web windows arm64): one refresh of apt's lists and
 # one install for all of them.
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
@@ -54,6 +57,7 @@ arm64_packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build googletest
   libsdl2-dev:arm64 libsdl2-image-dev:arm64 libx11-dev:arm64 pkg-config:arm64 g++ libgtest-dev
   libx11-dev xvfb xdotool dpkg-dev debhelper git)
 format_packages=(clang-format)
+debian_packages=(sbuild mmdebstrap uidmap autopkgtest piuparts lintian blhc apt-utils dpkg-dev)
 [ $# -gt 0 ] || set -- ""
 packages=()
 for wanted in "$@"; do
@@ -68,8 +72,9 @@ for wanted in "$@"; do
     windows) packages+=("${windows_packages[@]}") ;;
     arm64) packages+=("${arm64_packages[@]}") ;;
     format) packages+=("${format_packages[@]}") ;;
+    debian) packages+=("${debian_packages[@]}") ;;
     *)
-      echo "usage: setup.sh SET... (play test clang package lint minimum web windows arm64 format)" >&2
+      echo "usage: setup.sh SET... (play test clang package lint minimum web windows arm64 format debian)" >&2
       exit 2
       ;;
   esac

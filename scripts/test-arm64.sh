@@ -6,9 +6,9 @@
 #     drawn through OpenGL;
 #   - checkers-bench's signature under QEMU against tools/bench/signature.txt;
 #   - the end-to-end game against the computer: the arm64 checkers under QEMU, in Xvfb, played
-#     by the desktop's own end-to-end test (built for this system, the arm64-e2e preset);
-#   - the .deb for arm64, built cross from the source package (scripts/package.sh arm64), and
-#     lintian and blhc on it (scripts/check-package.sh arm64).
+#     by the desktop's own end-to-end test (built for this system, the arm64-e2e preset).
+# The .deb for arm64 is sbuild's cross build of the source package (scripts/debian-build.sh arm64),
+# which lintian and blhc check there.
 # QEMU translates every instruction, so nothing here says how fast an Arm processor is: no speed
 # figure is printed. Multiarch puts the arm64 loader and libraries where an arm64 system has
 # them, so qemu-aarch64 needs no -L.
@@ -42,6 +42,4 @@ cmake --build --preset arm64-e2e -j "$jobs"
 ctest --preset arm64-e2e -R PlaysMovesWithTheMouse
 left_out arm64-e2e "which scripts/test.sh runs against the native game" -R PlaysMovesWithTheMouse
 
-bash scripts/package.sh arm64
-bash scripts/check-package.sh arm64
 echo "test-arm64: done in $SECONDS s"
