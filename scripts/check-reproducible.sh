@@ -5,12 +5,13 @@
 #   first:  this user, WORK/a/checkers-VERSION, TZ=UTC, LC_ALL=C.UTF-8, umask 022, this clock,
 #           one job
 #   second: nobody (when run as root), a longer other path, TZ=Pacific/Kiritimati (UTC+14),
-#           LC_ALL=et_EE.UTF-8, umask 002, the clock 400 days ahead (faketime), another HOME,
+#           LC_ALL=et_EE.UTF-8 (made by localedef), umask 002, the clock 400 days ahead (faketime), another HOME,
 #           every core
 #   check-reproducible.sh [WORK]      (WORK: build/reproducible)
 # Both build without their tests (nocheck): the tests do not change what is packaged, and under
 # a clock 400 days ahead they would measure nothing useful.
 source "$(dirname "$0")/lib/common.sh"
+bash scripts/setup.sh reproducible
 work=$(realpath -m "${1:-build/reproducible}")
 shopt -s nullglob
 dsc=(build/package/checkers_*.dsc)
@@ -25,12 +26,19 @@ deb=checkers_${version}_$arch.deb
 
 rm -rf "$work"
 first=$work/a second=$work/second-build-of-the-same-source/b
-mkdir -p "$first" "$second" "$work/home-a" "$work/home-b"
+mkdir -p "$first" "$second" "$work/home-a" "$work/home-b" "$work/locale"
 for dir in "$first" "$second"; do
   cp build/package/checkers_"${version%-*}".orig.tar.gz build/package/checkers_"$version".* \
     "$dir"/
   rm -f "$dir"/*.deb "$dir"/*.changes "$dir"/*.buildinfo "$dir"/*.build
 done
+# The second build's locale, compiled here: a system need not have it, and without it the C
+# library would quietly use the C locale.
+localedef -i et_EE -f UTF-8 "$work/locale/et_EE.UTF-8" 2>/dev/null || true
+if [ "$(LOCPATH="$work/locale" LC_ALL=et_EE.UTF-8 locale charmap 2>&1)" != UTF-8 ]; then
+  echo "check-reproducible: the locale et_EE.UTF-8 could not be made (localedef)" >&2
+  exit 1
+fi
 user=()
 if [ "$(id -u)" -eq 0 ]; then
   chown -R nobody:nogroup "$second" "$work/home-b"
@@ -59,7 +67,7 @@ build() {
 }
 build "$first" 022 "" this HOME="$work/home-a" TZ=UTC LC_ALL=C.UTF-8 \
   DEB_BUILD_OPTIONS="nocheck parallel=1"
-build "$second" 002 +400d other HOME="$work/home-b" TZ=Pacific/Kiritimati LC_ALL=et_EE.UTF-8 \
+build "$second" 002 +400d other HOME="$work/home-b" TZ=Pacific/Kiritimati LOCPATH="$work/locale" LC_ALL=et_EE.UTF-8 \
   LANGUAGE=et_EE:fr DEB_BUILD_OPTIONS="nocheck parallel=$jobs"
 
 status=0

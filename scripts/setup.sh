@@ -25,6 +25,8 @@
 #   setup.sh debian  Debian's builders and checks (scripts/debian-build.sh): sbuild, mmdebstrap,
 #                    uidmap (their user namespaces), autopkgtest, piuparts, lintian, blhc,
 #                    apt-ftparchive and dpkg-source
+#   setup.sh reproducible  what scripts/check-reproducible.sh varies and compares with: faketime,
+#                    the locales' sources (localedef), diffoscope
 # Several sets may be named at once (setup.sh web windows arm64): one refresh of apt's lists and
 # one install for all of them.
 # Each step prints one line; apt's own output goes to a log file, which is named if a step fails.
@@ -57,6 +59,7 @@ arm64_packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build googletest
   libsdl2-dev:arm64 libsdl2-image-dev:arm64 libx11-dev:arm64 pkg-config:arm64 g++ libgtest-dev
   libx11-dev xvfb xdotool dpkg-dev debhelper git)
 format_packages=(clang-format)
+reproducible_packages=(faketime locales diffoscope-minimal)
 debian_packages=(sbuild mmdebstrap uidmap autopkgtest piuparts lintian blhc apt-utils dpkg-dev)
 [ $# -gt 0 ] || set -- ""
 packages=()
@@ -73,8 +76,9 @@ for wanted in "$@"; do
     arm64) packages+=("${arm64_packages[@]}") ;;
     format) packages+=("${format_packages[@]}") ;;
     debian) packages+=("${debian_packages[@]}") ;;
+    reproducible) packages+=("${reproducible_packages[@]}") ;;
     *)
-      echo "usage: setup.sh SET... (play test clang package lint minimum web windows arm64 format debian)" >&2
+      echo "usage: setup.sh SET... (play test clang package lint minimum web windows arm64 format debian reproducible)" >&2
       exit 2
       ;;
   esac
