@@ -44,25 +44,7 @@ fail() {
   exit 1
 }
 
-# The first Debian mirror that the machine's sources name, one-line or deb822 form, and the
-# security source (the entry whose suite is SUITE-security), as scripts/fresh-root.sh finds them.
-mirror() {
-  {
-    sed -nE 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+).*/\2/p' \
-      /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true
-    sed -nE 's/^URIs:[[:space:]]*([^[:space:]]+).*/\1/p' /etc/apt/sources.list.d/*.sources \
-      2>/dev/null || true
-  } | grep -vE 'security|[-/]updates' | grep -E '/debian/?$' | head -n 1
-}
-security() {
-  {
-    sed -nE 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+)[[:space:]]+[^[:space:]]+-security([[:space:]].*)?$/\2/p' \
-      /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true
-    awk '/^[[:space:]]*$/ { if (security && uri) print uri; uri = ""; security = 0 }
-      /^URIs:/ { uri = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) if ($i ~ /-security$/) security = 1 }
-      END { if (security && uri) print uri }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true
-  } | head -n 1
-}
+source "$root/scripts/lib/apt-sources.sh"
 
 # A root tarball in the cache, made when it is missing or a week old; under a lock, since CI's
 # steps and other checkouts share the cache.
@@ -75,7 +57,7 @@ make_root() {
     if [ -f "$file" ] && [ -z "$(find "$file" -mtime +6)" ]; then
       exit 0
     fi
-    m=$(mirror) s=$(security)
+    m=$(apt_mirror) s=$(apt_security)
     [ -n "$m" ] || fail "no Debian mirror is named in /etc/apt"
     [ -n "$s" ] || fail "no security source (a SUITE-security entry) is named in /etc/apt"
     echo "debian-build: making the $suite $variant root (log: $file.log)"
@@ -207,7 +189,7 @@ piuparts_checks() {
   local deb repo m
   deb=$(ls "$out"/bookworm/checkers_*_amd64.deb)
   compgen -G "$out/old/checkers_1.0_*.deb" >/dev/null || fail "no CPack 1.0 .deb: run the old step"
-  m=$(mirror)
+  m=$(apt_mirror)
   rm -rf "${out:?}/piuparts"
   repo=$out/piuparts/old-repository
   mkdir -p "$repo"

@@ -58,26 +58,10 @@ make_root() {
       >/dev/null 2>&1 || fail "debootstrap is missing and could not be installed"
   fi
 
-  # The first Debian mirror that the machine's sources name, one-line or deb822 form.
-  mirror=$(
-    {
-      sed -nE 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+).*/\2/p' \
-        /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true
-      sed -nE 's/^URIs:[[:space:]]*([^[:space:]]+).*/\1/p' /etc/apt/sources.list.d/*.sources \
-        2>/dev/null || true
-    } | grep -vE 'security|[-/]updates' | head -n 1
-  )
+  source "$repo/scripts/lib/apt-sources.sh"
+  mirror=$(apt_mirror)
   [ -n "$mirror" ] || fail "no Debian mirror is named in /etc/apt"
-  # The security source that the machine's sources name: the entry whose suite is SUITE-security.
-  security=$(
-    {
-      sed -nE 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+)[[:space:]]+[^[:space:]]+-security([[:space:]].*)?$/\2/p' \
-        /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true
-      awk '/^[[:space:]]*$/ { if (security && uri) print uri; uri = ""; security = 0 }
-        /^URIs:/ { uri = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) if ($i ~ /-security$/) security = 1 }
-        END { if (security && uri) print uri }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true
-    } | head -n 1
-  )
+  security=$(apt_security)
   [ -n "$security" ] || fail "no security source (a SUITE-security entry) is named in /etc/apt"
 
   cache=${XDG_CACHE_HOME:-$HOME/.cache}/checkers/roots
