@@ -71,7 +71,9 @@ target_link_libraries(e2e_tests PRIVATE e2e_window GTest::gtest_main)
 if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
   add_dependencies(e2e_tests checkers)
 endif()
-gtest_discover_tests(e2e_tests PROPERTIES TIMEOUT 300 LABELS e2e)
+# The longest tests (the click storm takes a minute) start first: CTest has no times of its own
+# on a fresh build, and one started last would run on alone while the other cores sit idle.
+gtest_discover_tests(e2e_tests PROPERTIES TIMEOUT 300 LABELS e2e COST 1000)
 # The screens of other scales, for the game built here. They run alone: beside other tests,
 # weston and the game, both drawing on the CPU, fall behind, and clicks were seen lost.
 if(TARGET checkers AND NOT CHECKERS_E2E_PROGRAM)
