@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole tree and its tests built with the newest clang and libc++ that the system ships, the
-# compiler family and standard library of current Xcode. GoogleTest is built from the sources
+# compiler family and standard library of current Xcode; every test but the end-to-end ones. GoogleTest is built from the sources
 # that Debian's package ships, since the system's library is built against libstdc++.
 source "$(dirname "$0")/lib/common.sh"
 bash scripts/setup.sh clang
@@ -26,4 +26,4 @@ cmake --preset clang-libcxx -DCMAKE_CXX_COMPILER="clang++-$clang" \
   -DCHECKERS_TEST_AREAS="$native_test_areas"
 cmake --build --preset clang-libcxx -j "$jobs"
 echo "== clang-libcxx tests"
-ctest --preset clang-libcxx -j "$jobs"
+without_e2e clang-libcxx

@@ -6,10 +6,8 @@
 #     accepted (Debian 12's 2.26.5 and 2.6.3), SDL2_image found through pkg-config (the way for
 #     one installed without its CMake package);
 #   - clang 16 with libc++ 16, against the same SDL.
-# Each runs every test but the end-to-end ones (label e2e, counted when left out), which drive
-# the game in Xvfb and weston for a minute and a half on 2 cores: against the same SDL, the
-# release and sanitizer builds (scripts/test.sh) and the newest clang (scripts/test-clang.sh) run
-# them already. What an old compiler breaks is its compiling, and the tests that it compiles.
+# Each runs every test but the end-to-end ones (without_e2e in scripts/lib/common.sh): what an
+# old compiler breaks is its compiling, and the tests that it compiles.
 # The one area left out is windows, the Windows build's (scripts/test-windows.sh).
 source "$(dirname "$0")/lib/common.sh"
 bash scripts/setup.sh minimum
@@ -26,16 +24,6 @@ oldest_compiler() {
     echo "minimum: the $1 preset's $compiler is version $found, not $2 (cmake/minimums.txt)" >&2
     exit 1
   }
-}
-
-# Runs PRESET's tests but the end-to-end ones, and says how many it left out.
-#   without_e2e PRESET COMPILER
-without_e2e() {
-  local left_out
-  left_out=$(ctest --preset "$1" -N -L e2e | sed -n 's/^Total Tests: //p')
-  echo "minimum: $2 leaves out the $left_out end-to-end tests (label e2e), which" \
-    "scripts/test.sh runs against the same SDL"
-  ctest --preset "$1" -j "$jobs" -LE e2e
 }
 
 stage "g++ $CHECKERS_MIN_GXX, against the system's SDL2 and SDL2_image"
@@ -56,7 +44,7 @@ if [ "$sdl2" != "$CHECKERS_MIN_SDL2" ] || [ "$sdl2_image" != "$CHECKERS_MIN_SDL2
   exit 1
 fi
 cmake --build --preset minimum-gcc-11 -j "$jobs"
-without_e2e minimum-gcc-11 "g++ $CHECKERS_MIN_GXX"
+without_e2e minimum-gcc-11
 
 stage "clang $CHECKERS_MIN_CLANG with libc++ $CHECKERS_MIN_CLANG"
 # GoogleTest built with the same clang and libc++, where the preset looks for it.
@@ -65,4 +53,4 @@ bash scripts/lib/googletest.sh build/googletest-libcxx-16 -DCMAKE_CXX_COMPILER=c
 cmake --preset minimum-clang-16 >/dev/null
 oldest_compiler minimum-clang-16 "$CHECKERS_MIN_CLANG"
 cmake --build --preset minimum-clang-16 -j "$jobs"
-without_e2e minimum-clang-16 "clang $CHECKERS_MIN_CLANG"
+without_e2e minimum-clang-16

@@ -43,6 +43,19 @@ left_out() {
   [ -z "$names" ] || sed 's/^/  /' <<<"$names"
 }
 
+# Runs PRESET's tests but the end-to-end ones (label e2e), and says how many it left out. They
+# drive the game in Xvfb and weston for a minute and a half on 2 cores, against the system's SDL,
+# as the release and sanitizer builds of scripts/test.sh do already: another compiler's build is
+# proved by its compiling and its other tests.
+#   without_e2e PRESET
+without_e2e() {
+  local left_out
+  left_out=$(ctest --preset "$1" -N -L e2e | sed -n 's/^Total Tests: //p')
+  echo "$1: $left_out end-to-end tests (label e2e) left out, which scripts/test.sh runs" \
+    "against the same SDL"
+  ctest --preset "$1" -j "$jobs" -LE e2e
+}
+
 # Fails unless OUTPUT, what `checkers-bench bench` printed, has the search's signature
 # (tools/bench/signature.txt): every build of the engine must search exactly the same tree.
 #   check_signature WHERE OUTPUT
