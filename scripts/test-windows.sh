@@ -10,7 +10,16 @@
 #   - the end-to-end game against the computer in checkers.exe under Wine, and the window at
 #     screen scales of 125%, 150% and 200%;
 #   - the zip for players (scripts/package-windows.sh).
+#   test-windows.sh         the builds, then the tests and the zip
+#   test-windows.sh build   the builds alone (CI makes them in the background)
 source "$(dirname "$0")/lib/common.sh"
+case "${1:-}" in
+  "" | build) ;;
+  *)
+    echo "usage: test-windows.sh [build]" >&2
+    exit 2
+    ;;
+esac
 bash scripts/setup.sh windows
 
 sdl=$(bash scripts/lib/sdl-from-debian.sh --prefix windows)
@@ -21,7 +30,8 @@ stage "GoogleTest for Windows"
 gtest=$root/build/windows-googletest/install
 bash scripts/lib/googletest.sh "$gtest" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake"
 
-# One Wine prefix and one Wine server for every run below; the server goes when the script ends.
+# One Wine prefix and one Wine server for every run below, the build's included (it lists each
+# test program's tests by running it); the server goes when the script ends.
 wine_environment
 stage "Wine prefix ($WINEPREFIX)"
 started=$SECONDS
@@ -34,6 +44,11 @@ echo "ready ($((SECONDS - started)) s)"
 stage "windows build"
 cmake --preset windows -DCHECKERS_MINGW_PREFIXES="$sdl;$gtest"
 cmake --build --preset windows -j "$jobs"
+stage "end-to-end tests' build"
+cmake --preset windows-e2e >/dev/null
+cmake --build --preset windows-e2e -j "$jobs"
+[ "${1:-}" != build ] || exit 0
+
 stage "windows tests (under Wine)"
 ctest --preset windows -j "$jobs"
 
@@ -41,8 +56,6 @@ stage "the bench signature, under Wine"
 check_signature "Wine" "$(scripts/lib/wine-run.sh build/windows/tools/checkers-bench.exe bench)"
 
 stage "end-to-end tests of checkers.exe (under Wine)"
-cmake --preset windows-e2e >/dev/null
-cmake --build --preset windows-e2e -j "$jobs"
 ctest --preset windows-e2e -R PlaysMovesWithTheMouse
 
 # Each case sets the screen's scale in a Wine prefix of the tests' own (tests/e2e.cmake).
