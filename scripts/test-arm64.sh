@@ -12,7 +12,16 @@
 # QEMU translates every instruction, so nothing here says how fast an Arm processor is: no speed
 # figure is printed. Multiarch puts the arm64 loader and libraries where an arm64 system has
 # them, so qemu-aarch64 needs no -L.
+#   test-arm64.sh         the builds, then the tests
+#   test-arm64.sh build   the builds alone (CI makes them in the background)
 source "$(dirname "$0")/lib/common.sh"
+case "${1:-}" in
+  "" | build) ;;
+  *)
+    echo "usage: test-arm64.sh [build]" >&2
+    exit 2
+    ;;
+esac
 bash scripts/setup.sh arm64
 
 stage "GoogleTest for arm64"
@@ -22,6 +31,10 @@ bash scripts/lib/googletest.sh build/arm64-googletest \
 stage "arm64 build"
 cmake --preset arm64 >/dev/null
 cmake --build --preset arm64 -j "$jobs"
+stage "end-to-end test's build"
+cmake --preset arm64-e2e >/dev/null
+cmake --build --preset arm64-e2e -j "$jobs"
+[ "${1:-}" != build ] || exit 0
 
 stage "arm64 tests (under QEMU)"
 # The OpenGL and OpenGL ES renderers draw here with Mesa's llvmpipe, whose every instruction
@@ -36,8 +49,6 @@ stage "the bench signature, under QEMU"
 check_signature "QEMU" "$(qemu-aarch64 build/arm64/tools/checkers-bench bench)"
 
 stage "end-to-end test of the arm64 checkers (under QEMU)"
-cmake --preset arm64-e2e >/dev/null
-cmake --build --preset arm64-e2e -j "$jobs"
 # Of the end-to-end tests, the game against the computer; the others are named below.
 ctest --preset arm64-e2e -R PlaysMovesWithTheMouse
 left_out arm64-e2e "which scripts/test.sh runs against the native game" -R PlaysMovesWithTheMouse
