@@ -90,18 +90,11 @@ subids() {
   fi
 }
 
-# The source package of HEAD: the upstream tarball is `git archive` of the tree without debian/,
-# gzip'd without a time stamp, so a commit always gives the same bytes.
+# The source package of HEAD (make_source_package in scripts/lib/common.sh).
 source_package() {
-  local dir=checkers-$upstream
   rm -rf "$out/source"
   mkdir -p "$out/source"
-  git archive --format=tar --prefix="$dir/" HEAD -- . ':(exclude)debian' |
-    gzip -9n >"$out/source/checkers_$upstream.orig.tar.gz"
-  tar -xzf "$out/source/checkers_$upstream.orig.tar.gz" -C "$out/source"
-  git archive --format=tar HEAD debian | tar -x -C "$out/source/$dir"
-  (cd "$out/source" && dpkg-source -b "$dir" >/dev/null)
-  rm -rf "${out:?}/source/$dir"
+  make_source_package "$out/source" HEAD "$upstream"
   echo "debian-build: $out/source/checkers_$version.dsc"
 }
 

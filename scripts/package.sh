@@ -6,8 +6,7 @@
 #   package.sh arm64   for 64-bit Arm Linux, cross-built, in build/package-arm64/; its bench runs
 #                      under qemu-aarch64
 # The source package is of the tracked files as they are (HEAD, with uncommitted changes if there
-# are any): the upstream tarball is `git archive` of them without debian/, gzip'd without a time
-# stamp, so the same commit gives the same bytes. The .deb is built without its tests
+# are any; make_source_package in scripts/lib/common.sh). The .deb is built without its tests
 # (nocheck): scripts/test.sh runs them on this machine, and CI's sbuild build of this source
 # package runs them in the package build. The build's log is left beside the packages
 # (checkers_VERSION_ARCH.build), for blhc (scripts/check-package.sh).
@@ -46,12 +45,7 @@ stage "the source package checkers $version"
 tree=$(git -c user.name=package.sh -c user.email=package.sh stash create)
 [ -z "$tree" ] ||
   echo "package.sh: uncommitted changes are in this package (git stash create $tree)"
-git archive --format=tar --prefix="$source_dir/" "${tree:-HEAD}" -- . ':(exclude)debian' |
-  gzip -9n >"$out/checkers_$upstream.orig.tar.gz"
-tar -xzf "$out/checkers_$upstream.orig.tar.gz" -C "$out"
-git archive --format=tar "${tree:-HEAD}" debian | tar -x -C "$out/$source_dir"
-(cd "$out" && dpkg-source -b "$source_dir" >/dev/null)
-rm -rf "${out:?}/$source_dir"
+make_source_package "$out" "${tree:-HEAD}" "$upstream"
 # Unpacked as a builder gets it, its files checked against the .dsc (which nobody signs here).
 (cd "$out" && dpkg-source -x "checkers_$version.dsc" "$source_dir" >/dev/null) 2> >(
   grep -v "extracting unsigned source package" >&2)

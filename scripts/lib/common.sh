@@ -56,6 +56,21 @@ without_e2e() {
   ctest --preset "$1" -j "$jobs" -LE e2e
 }
 
+# The Debian source package of COMMIT in DIR, as scripts/package.sh and scripts/debian-build.sh
+# make it: the upstream tarball is `git archive` of the commit's files without debian/, gzip'd
+# without a time stamp, so the same commit gives the same bytes; debian/ is the packaging.
+#   make_source_package DIR COMMIT UPSTREAM-VERSION
+make_source_package() {
+  local out=$1 commit=$2 upstream=$3
+  local dir=checkers-$upstream
+  git archive --format=tar --prefix="$dir/" "$commit" -- . ':(exclude)debian' |
+    gzip -9n >"$out/checkers_$upstream.orig.tar.gz"
+  tar -xzf "$out/checkers_$upstream.orig.tar.gz" -C "$out"
+  git archive --format=tar "$commit" debian | tar -x -C "$out/$dir"
+  (cd "$out" && dpkg-source -b "$dir" >/dev/null)
+  rm -rf "${out:?}/$dir"
+}
+
 # Fails unless OUTPUT, what `checkers-bench bench` printed, has the search's signature
 # (tools/bench/signature.txt): every build of the engine must search exactly the same tree.
 #   check_signature WHERE OUTPUT
