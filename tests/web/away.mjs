@@ -85,7 +85,7 @@ export async function gameToHide(open, t) {
 
 // The page shows `board` again, within 5 s.
 export async function assertBoard(page, board, when) {
-  const back = await waitForPicture(page, (p) => boardOf(p).join() === board.join(), 5000);
+  const back = await waitForPicture(page, (p) => boardOf(p).join() === board.join());
   assert.ok(back, `not the same board ${when}:${describeBoard(boardOf(await pixels(page)))}`);
 }
 

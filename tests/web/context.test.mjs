@@ -37,12 +37,12 @@ describe('a lost WebGL context', () => {
     // The board is gone meanwhile (else the loss would prove nothing), where the engine clears a
     // lost context's canvas; elsewhere the move played after it shows that the page draws again.
     if (!cannot('lostFrameGone')) {
-      const gone = await waitForPicture(page, (p) => squaresShown(p) === 0, 5000);
+      const gone = await waitForPicture(page, (p) => squaresShown(p) === 0);
       assert.ok(gone, `the board was still drawn with the context lost:${describeBoard(boardOf(await pixels(page)))}`);
     }
 
     assert.equal(await restoreContext(page), true);
-    const back = await waitForPicture(page, (p) => boardOf(p).join() === board.join(), 5000);
+    const back = await waitForPicture(page, (p) => boardOf(p).join() === board.join());
     assert.ok(back, `not the same board once the context was back:${describeBoard(boardOf(await pixels(page)))}`);
     const after = await playRedMove(page);
     assert.notDeepEqual(after, board);

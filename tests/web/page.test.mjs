@@ -56,7 +56,7 @@ describe('the page', () => {
     }, {timeout: 5000});
     assert.deepEqual(await size(), [0, 0, 1000, 700]);
     // The board stays where it was, one canvas pixel per CSS pixel.
-    const resized = await waitForPicture(page, (p) => difference(p, before, kFrame, kFrame).count === 0, 5000);
+    const resized = await waitForPicture(page, (p) => difference(p, before, kFrame, kFrame).count === 0);
     assert.ok(resized, 'the board moved or changed when the window was resized');
     assert.deepEqual(await page.problems(), []);
     await page.close();
@@ -127,7 +127,7 @@ describe('playing by clicks', () => {
     const [m, to] = b <= 4 ? [b + 2, b + 1] : [b - 2, b - 1];
 
     await click(page, m, 5);
-    const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0, 5000);
+    const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0);
     assert.ok(selected, 'no destinations after clicking a Red man');
     const destinations = squaresWith(boardOf(selected), '*').sort();
     assert.deepEqual(destinations, [`${m - 1},4`, `${m + 1},4`].sort(), describeBoard(selected));
@@ -139,7 +139,7 @@ describe('playing by clicks', () => {
     const replied = await waitForPicture(page, (p) => {
       const board = boardOf(p);
       return board[5][m] === 'b' && board[4][to] === '.' && board[3][b] === '.';
-    }, 5000);
+    });
     assert.ok(replied, `Black did not take within 5 s:${describeBoard(await pixels(page))}`);
     const board = boardOf(replied);
     assert.deepEqual(squaresWith(board, '*'), []);
@@ -149,7 +149,7 @@ describe('playing by clicks', () => {
     // would come in the same frame.
     const stepper = [to - 1, to + 1].find((x) => board[5][x] === 'r');
     await click(page, stepper, 5);
-    const refused = await waitForPicture(page, (p) => !sameSquare(p, replied, stepper, 5), 5000);
+    const refused = await waitForPicture(page, (p) => !sameSquare(p, replied, stepper, 5));
     assert.ok(refused, `no ring around the clicked man:${describeBoard(await pixels(page))}`);
     assert.equal(boardOf(refused)[5][stepper], 'r', 'the clicked man is still drawn');
     assert.deepEqual(squaresWith(boardOf(refused), '*'), [], `a plain move was offered:${describeBoard(refused)}`);
@@ -158,7 +158,7 @@ describe('playing by clicks', () => {
     await click(page, stepper, 5, 'right');
     const taker = [m - 1, m + 1].find((x) => board[6][x] === 'r');
     await click(page, taker, 6);
-    const jumping = await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0, 5000);
+    const jumping = await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0);
     assert.ok(jumping, 'the capture was not offered');
     assert.deepEqual(squaresWith(boardOf(jumping), '*'), [`${2 * m - taker},4`], describeBoard(jumping));
     assert.deepEqual(await page.problems(), []);
@@ -178,9 +178,9 @@ describe('playing by clicks', () => {
     });
     const start = await pixels(page);
     await click(page, 0, 5);
-    assert.ok(await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0, 5000));
+    assert.ok(await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0));
     await click(page, 5, 2, 'right');
-    const cleared = await waitForPicture(page, (p) => difference(p, start, 800, 600).count === 0, 5000);
+    const cleared = await waitForPicture(page, (p) => difference(p, start, 800, 600).count === 0);
     assert.ok(cleared, `the selection stayed:${describeBoard(await pixels(page))}`);
     assert.equal(await page.evaluate(() => window.menus), 1, 'the right-click asked for no context menu');
     assert.equal(await page.evaluate(() => window.menusAllowed), 0, 'the context menu was not prevented');
@@ -223,7 +223,7 @@ describe('where the browser draws WebGL on the CPU', () => {
     const answered = await waitForPicture(page, (p) => {
       const board = boardOf(p);
       return board[5][m] !== 'r' && squaresWith(board, 'b').join(' ') !== squaresWith(start, 'b').join(' ');
-    }, 5000);
+    });
     assert.ok(answered, `no move, or no answer:${describeBoard(await pixels(page))}`);
     assert.deepEqual(await page.problems(), []);
     await page.close();

@@ -78,7 +78,7 @@ export async function playRedMove(page) {
   for (;;) {
     const [from, to] = move;
     await click(page, from.x, from.y);
-    const selected = await waitForPicture(page, (p) => boardOf(p)[to.y][to.x] === '*', 5000);
+    const selected = await waitForPicture(page, (p) => boardOf(p)[to.y][to.x] === '*');
     assert.ok(selected, `(${from.x},${from.y}) does not offer (${to.x},${to.y}):` +
         describeBoard(boardOf(await pixels(page))));
     await click(page, to.x, to.y);

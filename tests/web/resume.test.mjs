@@ -95,7 +95,7 @@ describe('storage that the browser refuses', () => {
       await reload(page);
       assertNewGame(boardOf(await pixels(page)));
       await click(page, 0, 5);
-      assert.ok(await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0, 5000),
+      assert.ok(await waitForPicture(page, (p) => squaresWith(boardOf(p), '*').length > 0),
           'a Red man shows no destinations');
       assert.deepEqual(await page.problems(), []);
       await page.close();

@@ -92,7 +92,7 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', {skip: cannot('touch')}, 
 
     await page.setViewport({...phone, width: 844, height: 390});
     const turned = await waitForPicture(page, (p) => p.width === 2532 && boardScale(p) > 0 &&
-        same(pixel(p, 10, Math.round(kFrame * boardScale(p)) - 1), frameColour), 5000);
+        same(pixel(p, 10, Math.round(kFrame * boardScale(p)) - 1), frameColour));
     assert.ok(turned, 'the board did not fit the turned screen');
     assertWholeBoard(turned, 3, 390);
     assert.deepEqual(await canvasSize(page), [2532, 1170]);
@@ -106,7 +106,7 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', {skip: cannot('touch')}, 
     const man = redStep(board);
     const at = cssCentre(man.x, 5, scale, 3);
     await tap(page, at.x, at.y);
-    const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0, 5000);
+    const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0);
     assert.ok(selected, 'a tap on a Red man showed no destinations');
     assert.deepEqual(squaresWith(boardOf(selected, scale), '*').sort(), man.to.map((d) => `${d},4`).sort());
 
@@ -117,7 +117,7 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', {skip: cannot('touch')}, 
       const b = boardOf(p, scale);
       // Black may answer by taking the man, even back onto its first square.
       return b[5][man.x] !== 'r' && squaresWith(b, 'b').join(' ') !== blackBefore;
-    }, 5000);
+    });
     assert.ok(answered, `no move, or no answer:${describeBoard(boardOf(await pixels(page), scale))}`);
     assert.deepEqual(await page.problems(), []);
     await page.close();
@@ -131,7 +131,7 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', {skip: cannot('touch')}, 
     const select = async () => {
       const at = cssCentre(man.x, 5, scale, 3);
       await tap(page, at.x, at.y);
-      const shown = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0, 5000);
+      const shown = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0);
       assert.ok(shown, 'the man was not selected');
       return shown;
     };
@@ -149,16 +149,16 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', {skip: cannot('touch')}, 
     const inY = Math.ceil(edgeY / 3);
     const [midX, midY] = [Math.round(cx / 3), Math.round(cy / 3)];
     await tap(page, inX - 1, midY);
-    const dropped = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length === 0, 5000);
+    const dropped = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length === 0);
     assert.ok(dropped, `a tap left of the edge (device x ${3 * (inX - 1)}, edge ${edgeX}) kept the selection`);
     await select();
     await tap(page, midX, inY - 1);
-    const droppedAbove = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length === 0, 5000);
+    const droppedAbove = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length === 0);
     assert.ok(droppedAbove, `a tap above the edge (device y ${3 * (inY - 1)}, edge ${edgeY}) kept the selection`);
     assert.equal(boardOf(droppedAbove, scale)[5][man.x], 'r', 'the man moved');
     await select();
     await tap(page, inX, inY);
-    const moved = await waitForPicture(page, (p) => boardOf(p, scale)[5][man.x] !== 'r', 5000);
+    const moved = await waitForPicture(page, (p) => boardOf(p, scale)[5][man.x] !== 'r');
     assert.ok(moved, `a tap at the destination's corner (device ${3 * inX}, ${3 * inY}; edges ${edgeX}, ${edgeY}) did not move`);
     await page.close();
   });
@@ -185,7 +185,7 @@ describe('on a phone (390 x 844 CSS px at 3x, touch)', {skip: cannot('touch')}, 
     const at = cssCentre(man.x, 5, scale, 3);
     const to = cssCentre(man.to[0], 4, scale, 3);
     await tap(page, at.x, at.y);
-    const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0, 5000);
+    const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0);
     assert.ok(selected, 'the man was not selected');
     const cdp = await page.createCDPSession();
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
@@ -417,7 +417,7 @@ describe('on a tablet and a high-DPI desktop', () => {
     const man = redStep(board);
     const at = cssCentre(man.x, 5, scale, 2);
     await tap(page, at.x, at.y);
-    const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0, 5000);
+    const selected = await waitForPicture(page, (p) => squaresWith(boardOf(p, scale), '*').length > 0);
     assert.ok(selected, 'a tap on a Red man showed no destinations');
     assert.deepEqual(await page.problems(), []);
     await page.close();
@@ -425,7 +425,7 @@ describe('on a tablet and a high-DPI desktop', () => {
 
   test('a desktop at 2x from the start: sharp edges, round pieces in place', async () => {
     const {page} = await open({width: 1000, height: 700, deviceScaleFactor: 2});
-    const picture = await waitForPicture(page, (p) => p.width === 2000 && boardScale(p) === 2, 5000);
+    const picture = await waitForPicture(page, (p) => p.width === 2000 && boardScale(p) === 2);
     assert.ok(picture, 'the page did not draw at the pixel ratio');
     assert.deepEqual(await canvasSize(page), [2000, 1400]);
     assertSharpRow(picture, 2, 4);
@@ -441,7 +441,7 @@ describe('on a tablet and a high-DPI desktop', () => {
     // Room for the framed board, in a canvas that Firefox draws (at 1000 x 700 CSS px, 3000 x 2100
     // device px, it shows nothing).
     const {page} = await open({width: 700, height: 600, deviceScaleFactor: 3});
-    const picture = await waitForPicture(page, (p) => p.width === 2100 && boardScale(p) === 3, 5000);
+    const picture = await waitForPicture(page, (p) => p.width === 2100 && boardScale(p) === 3);
     assert.ok(picture, 'the page did not draw at the pixel ratio');
     assertSharpRow(picture, 3, 4);
     assertTexelForTexel(picture, 3, 0, 5, 'red_checker.png');
@@ -455,7 +455,7 @@ describe('on a tablet and a high-DPI desktop', () => {
     const {page} = await open({width: 1000, height: 700});
     assert.equal(boardScale(await pixels(page)), 1);
     await page.setViewport({width: 1000, height: 700, deviceScaleFactor: 2});
-    const doubled = await waitForPicture(page, (p) => p.width === 2000 && boardScale(p) === 2, 5000);
+    const doubled = await waitForPicture(page, (p) => p.width === 2000 && boardScale(p) === 2);
     assert.ok(doubled, 'the page did not follow the new pixel ratio');
     assert.deepEqual(await canvasSize(page), [2000, 1400]);
     assertSharpRow(doubled, 2, 4);

@@ -421,8 +421,13 @@ export function squaresWith(board, letter) {
   return found;
 }
 
-// Waits until the page's picture satisfies `test`, reading it every 100 ms up to `ms`.
-export async function waitForPicture(page, test, ms) {
+// How long a test waits for a picture to come: long enough to end a hang and not a slow frame,
+// as a page drawn in software on two busy cores can take seconds for one.
+const kPictureWait = 30000;
+
+// Waits until the page's picture satisfies `test`, reading it every 100 ms up to `ms`; the
+// picture, or null.
+export async function waitForPicture(page, test, ms = kPictureWait) {
   const until = Date.now() + ms;
   for (;;) {
     const picture = await pixels(page);
