@@ -1,6 +1,7 @@
 # Sets the CHECKERS_MIN_ variables from cmake/minimums.txt, where the scripts read them too, and
-# checks that CMakeLists.txt's cmake_minimum_required, which must be a literal, and
-# CMakePresets.json's cmakeMinimumRequired name the same CMake.
+# checks that CMakeLists.txt's cmake_minimum_required, which must be a literal, CMakePresets.json's
+# cmakeMinimumRequired and the cmake_minimum_required of the scripts in cmake/ and tests/ name the
+# same CMake.
 include_guard(GLOBAL)
 set(checkers_minimums_file ${CMAKE_CURRENT_LIST_DIR}/minimums.txt)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -39,3 +40,16 @@ if(EXISTS ${checkers_presets_file})
                         "${CHECKERS_MIN_CMAKE}: make them the same")
   endif()
 endif()
+# The scripts that CMake runs on their own (cmake -P) name their CMake too, as a literal.
+file(GLOB_RECURSE checkers_cmake_scripts ${CMAKE_SOURCE_DIR}/cmake/*.cmake
+     ${CMAKE_SOURCE_DIR}/tests/*.cmake)
+string(REPLACE "." "\\." checkers_min_cmake_pattern "${CHECKERS_MIN_CMAKE}")
+foreach(script IN LISTS checkers_cmake_scripts)
+  file(STRINGS ${script} checkers_required REGEX "^cmake_minimum_required\\(")
+  foreach(line IN LISTS checkers_required)
+    if(NOT line MATCHES "^cmake_minimum_required\\(VERSION ${checkers_min_cmake_pattern}\\)$")
+      message(FATAL_ERROR "${script}: \"${line}\", and ${checkers_minimums_file} "
+                          "${CHECKERS_MIN_CMAKE}: make them the same")
+    endif()
+  endforeach()
+endforeach()
