@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "checkers/board_geometry.hpp"
+
 namespace checkers::e2e {
 
 namespace {
@@ -206,36 +208,45 @@ void ProgramWindowTest::start_weston(int output_scale) {
 
 // The board frame's top-left corner is the drawing area's: the first row of weston's output with
 // a long run of the frame's colour, where that run starts, the same in two grabs in a row (the
-// window is not moving in). Nothing else on weston's desktop has that colour.
+// window is not moving in). Nothing else on weston's desktop has that colour. The run must be the
+// frame's whole top edge at weston's scale: a frame that weston shows enlarged from a buffer of
+// another scale, as it may before the program has drawn at the output's, has blended edges, and
+// its corner one pixel in (seen under load, for longer than two grabs).
 void ProgramWindowTest::find_drawing_area_in_weston() {
   const auto deadline = Clock::now() + 30s;
-  std::optional<std::pair<int, int>> last;
+  const int edge = kFrameSize * screen().weston_scale;
+  constexpr std::pair<int, int> kNone{-1, -1};
+  std::pair<int, int> last = kNone;
   for (;;) {
     ASSERT_TRUE(program_.running()) << "the program ended before it showed the board: "
                                     << describe_wait_status(program_.status().value_or(0));
-    ASSERT_LT(Clock::now(), deadline) << "no board frame in weston's output";
+    ASSERT_LT(Clock::now(), deadline) << "no sharp board frame in weston's output";
     const std::optional<Picture> output =
         x_->grab(window_, output_width_, kOutputHeight * screen().weston_scale);
     ASSERT_TRUE(output) << "weston's output cannot be grabbed";
+    std::pair<int, int> corner = kNone;
     for (int y = 0; y < output->height(); ++y) {
-      int run = 0;
       for (int x = 0; x < output->width(); ++x) {
-        run = output->at(x, y) == kFrameColour ? run + 1 : 0;
-        if (run == 64) {
-          const std::pair<int, int> corner{x + 1 - run, y};
-          if (last == corner) {
-            origin_x_ = corner.first;
-            origin_y_ = corner.second;
-            note(screen().name, ": the drawing area starts at (", origin_x_, ", ", origin_y_,
-                 ") of weston's output");
-            return;
-          }
-          last = corner;
-          y = output->height();  // the next grab
+        if (output->at(x, y) != kFrameColour) continue;
+        int run = 1;
+        while (x + run < output->width() && output->at(x + run, y) == kFrameColour) ++run;
+        if (run >= 64) {
+          // The first row with a long run; a corner only where the run is the whole edge.
+          if (run == edge) corner = std::pair{x, y};
+          y = output->height();
           break;
         }
+        x += run;
       }
     }
+    if (corner != kNone && last == corner) {
+      origin_x_ = corner.first;
+      origin_y_ = corner.second;
+      note(screen().name, ": the drawing area starts at (", origin_x_, ", ", origin_y_,
+           ") of weston's output");
+      return;
+    }
+    last = corner;
     std::this_thread::sleep_for(100ms);
   }
 }
