@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The whole tree and its tests built with the newest clang and libc++ that the system ships, the
-# compiler family and standard library of current Xcode; every test but the end-to-end ones. GoogleTest is built from the sources
-# that Debian's package ships, since the system's library is built against libstdc++.
+# The whole tree built with the newest clang and libc++ that the system ships, the compiler family
+# and standard library of current Xcode, and every test but the end-to-end ones. GoogleTest is
+# built from the sources that Debian's package ships, since the system's library is built against
+# libstdc++.
 source "$(dirname "$0")/lib/common.sh"
 bash scripts/setup.sh clang
 # The newest clang installed with its own libc++: at least the one that the set-up installed.
